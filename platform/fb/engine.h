@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace fb {
+
+// Points the client library's embedded engine at a Firebird root folder of the
+// program's own and gives it a lock folder of the current user's own. Must run
+// before the first call into the client library; leaves variables the user set.
+void configureEmbeddedEngine(const QString& firebirdRoot);
+
+// The root that belongs to a program in binDir: "<binDir>/../firebird" when it
+// exists, else the root of the build the program came from.
+QString defaultFirebirdRoot(const QString& binDir);
+
+} // namespace fb

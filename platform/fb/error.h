@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+#include <ibase.h>
+
+namespace fb {
+
+// A failure reported by the database server or by this client layer.
+// errorCode() is the server's first error code (e.g. 335544466 for a foreign-key
+// violation), 0 for errors raised by the layer itself.
+class Error : public std::runtime_error {
+public:
+    Error(long errorCode, int sqlCode, const QString& message);
+
+    long errorCode() const { return m_errorCode; }
+    int sqlCode() const { return m_sqlCode; }
+    const QString& message() const { return m_message; }
+
+    // Builds the error from a status vector that holds a failure.
+    static Error fromStatus(const ISC_STATUS* status);
+
+private:
+    long m_errorCode;
+    int m_sqlCode;
+    QString m_message;
+};
+
+// Throws Error when the status vector reports a failure.
+inline void check(const ISC_STATUS* status)
+{
+    if (status[0] == 1 && status[1] != 0)
+        throw Error::fromStatus(status);
+}
+
+// An error of this layer (wrong parameter name, no current row, ...).
+[[noreturn]] void raise(const QString& message);
+
+} // namespace fb

@@ -1,0 +1,85 @@
+#pragma once
+
+// The small shared procedures every window uses: transactions in the program's
+// one fixed way, the remembered red and grey dialogs, the numbered message
+// texts, and a few text and date helpers.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QStatusBar;
+
+namespace fb {
+class Query;
+class Transaction;
+} // namespace fb
+
+// Dialog types, numbered as the program has always stored them.
+enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+
+// Dialog buttons (a set) and modal results.
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3,
+    mbAbort = 1u << 4, mbRetry = 1u << 5, mbIgnore = 1u << 6, mbAll = 1u << 7,
+};
+using TMsgDlgButtons = unsigned;
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8 };
+
+// One message as a dialog would show it; the presenter seam below decides how.
+struct MessageRequest {
+    enum class Style { Plain, Red, Gray };
+    Style style = Style::Plain;
+    QString text;
+    TMsgDlgType type = mtInformation;
+    TMsgDlgButtons buttons = mbOK;
+    int defaultResult = mrOk;
+    int helpContext = 0;
+};
+
+// Shows messages. The program's presenter opens real dialogs; tests install a
+// recording one that answers from a script.
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    virtual int show(const MessageRequest& request) = 0;
+};
+
+// Installs a presenter (nullptr restores the dialogs); returns the previous one.
+MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
+
+// --- transactions ---
+void ZahajTransakciu(fb::Transaction& transaction);
+void RollBackTransaction(fb::Transaction& transaction);
+
+// --- dialogs ---
+int RedMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult);
+int GrayMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult);
+int ErrorMessage(int code, TMsgDlgType type);
+int IBErrorMessage(long code, TMsgDlgType type, const QString& serverText);
+void NothingToPrint();
+// A plain information or warning box (no remembered position).
+int PlainMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons = mbOK, int defaultResult = mrOk);
+
+// --- texts ---
+// The message resource of that name ("ERR1001", "IBERR335544345"); empty when missing.
+bool LoadRCDataString(const QString& name, bool quiet, QString& text);
+void GetErrorMessageString(int code, QString& text);
+void IfHasString(const QString& text, const QString& keyword, const QString& alternative, QString& result,
+                 int occurrence = 1);
+void UpperCSY(const QString& text, QString& result);
+QString UpperCSY(const QString& text);
+// Amount in Slovak words.
+QString Cislo_Slovom(qint64 number);
+bool GetFileVer(const QString& fileName, int& major, int& minor, int& release, int& build, QString& text);
+
+// --- dates ---
+QDate AddYear(int years, const QDate& date);
+
+// --- windows ---
+void CreateWaitWindow();
+void RemoveWaitWindow();
+void StatusBarAutoSize(QStatusBar* bar);
+void SaveSQL(fb::Query& query, const QString& name);

@@ -1,0 +1,84 @@
+#include "tests/support/test_database.h"
+
+#include "db/base_schema.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace testsupport {
+namespace {
+
+// The base database of this test run, built on first use.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("base.fdb"));
+        db::createBaseDatabase(p, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+        return p;
+    }();
+    return path;
+}
+
+} // namespace
+
+QStringList loginParams()
+{
+    return {QStringLiteral("USER_NAME=%1").arg(QLatin1String(kUser)),
+            QStringLiteral("PASSWORD=%1").arg(QLatin1String(kPassword)), QStringLiteral("lc_ctype=WIN1250")};
+}
+
+TestDatabase::TestDatabase()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    m_path = m_dir.filePath(QStringLiteral("test.fdb"));
+    if (!QFile::copy(templateDatabase(), m_path))
+        throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    m_db = attachAgain();
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_db.reset();
+}
+
+std::unique_ptr<fb::Database> TestDatabase::attachAgain() const
+{
+    auto db = std::make_unique<fb::Database>();
+    db->databaseName = m_path;
+    db->params = loginParams();
+    db->open();
+    return db;
+}
+
+void TestDatabase::exec(const QString& sql)
+{
+    fb::Transaction tr(*m_db);
+    tr.start();
+    fb::Query q(*m_db, tr);
+    q.paramCheck = false;
+    q.sql << sql;
+    q.execute();
+    q.close();
+    tr.commit();
+}
+
+QVariant TestDatabase::scalar(const QString& sql)
+{
+    fb::Transaction tr(*m_db);
+    tr.start();
+    fb::Query q(*m_db, tr);
+    q.paramCheck = false;
+    q.sql << sql;
+    q.execute();
+    const QVariant v = q.eof() ? QVariant() : q.field(0).asVariant();
+    q.close();
+    tr.commit();
+    return v;
+}
+
+} // namespace testsupport

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/fb/database.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+namespace testsupport {
+
+// The embedded login every test uses.
+inline constexpr const char* kUser = "SYSDBA";
+inline constexpr const char* kPassword = "masterkey";
+
+QStringList loginParams();
+
+// A fresh embedded database holding the base schema, in a temporary folder of
+// its own, attached as db(). The schema is built once per test run and the file
+// copied for each TestDatabase, so a test may write freely.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    fb::Database& db() { return *m_db; }
+    const QString& path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+
+    // A second, independent attachment to the same file.
+    std::unique_ptr<fb::Database> attachAgain() const;
+
+    // Runs one statement in a transaction of its own and commits.
+    void exec(const QString& sql);
+    // The first column of the first row of a select, read in a transaction of its own.
+    QVariant scalar(const QString& sql);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<fb::Database> m_db;
+};
+
+} // namespace testsupport

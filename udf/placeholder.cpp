@@ -1,0 +1,1 @@
+extern "C" int Vermo_UDF_placeholder() { return 0; }
