@@ -11,6 +11,7 @@
 #include <functional>
 
 class QStatusBar;
+class QWidget;
 
 namespace fb {
 class Query;
@@ -37,6 +38,8 @@ struct MessageRequest {
     TMsgDlgButtons buttons = mbOK;
     int defaultResult = mrOk;
     int helpContext = 0;
+    // The message number for ErrorMessage/IBErrorMessage ("Hlásenie #..."), else 0.
+    long code = 0;
 };
 
 // Shows messages. The program's presenter opens real dialogs; tests install a
@@ -76,10 +79,20 @@ QString Cislo_Slovom(qint64 number);
 bool GetFileVer(const QString& fileName, int& major, int& minor, int& release, int& build, QString& text);
 
 // --- dates ---
+// 29 February into a year without it gives 28 February.
 QDate AddYear(int years, const QDate& date);
+// The value part of Vymen_Datumy: exchanges the two dates when the first is
+// later; an empty (null) date on either side leaves both alone. Returns whether
+// they were exchanged. The date-edit version lives with the date controls.
+bool Vymen_Datumy(QDate& first, QDate& second);
 
 // --- windows ---
 void CreateWaitWindow();
 void RemoveWaitWindow();
 void StatusBarAutoSize(QStatusBar* bar);
 void SaveSQL(fb::Query& query, const QString& name);
+// The wait window while it exists, else nullptr.
+QWidget* WaitWindow();
+
+// The caption of plain dialogs: the application's display name.
+QString ApplicationTitle();
