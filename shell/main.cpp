@@ -4,6 +4,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
+#include "shell/upgrade_command.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,7 +21,8 @@ bool isCommandLineRun(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg.startsWith("--create-database") || arg == "--help" || arg == "-h")
+        if (arg.startsWith("--create-database") || arg == "--help" || arg == "-h" || arg == "--upgrade" ||
+            arg == "--version")
             return true;
     }
     return false;
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
     if (isCommandLineRun(argc, argv)) {
         QCoreApplication app(argc, argv);
         fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
+        if (shell::isUpgradeCommand(app.arguments()))
+            return shell::runUpgradeCommand(app.arguments());
         return runCommandLine();
     }
     QApplication app(argc, argv);

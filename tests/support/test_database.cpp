@@ -24,18 +24,24 @@ QString templateDatabase()
 
 } // namespace
 
+// The supported-version template, built from the base one by the upgrade run
+// (tests/support/upgraded_template.cpp).
+QString upgradedTemplateDatabase(const QString& baseTemplate);
+
 QStringList loginParams()
 {
     return {QStringLiteral("USER_NAME=%1").arg(QLatin1String(kUser)),
             QStringLiteral("PASSWORD=%1").arg(QLatin1String(kPassword)), QStringLiteral("lc_ctype=WIN1250")};
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Level level)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     m_path = m_dir.filePath(QStringLiteral("test.fdb"));
-    if (!QFile::copy(templateDatabase(), m_path))
+    const QString source =
+        level == Level::Base ? templateDatabase() : upgradedTemplateDatabase(templateDatabase());
+    if (!QFile::copy(source, m_path))
         throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     m_db = attachAgain();

@@ -22,7 +22,11 @@ QStringList loginParams();
 // copied for each TestDatabase, so a test may write freely.
 class TestDatabase {
 public:
-    TestDatabase();
+    // Base: the base schema only. Supported: brought to the version the program
+    // supports by the program's own upgrade run (built once per test run too).
+    enum class Level { Base, Supported };
+
+    explicit TestDatabase(Level level = Level::Base);
     ~TestDatabase();
 
     fb::Database& db() { return *m_db; }

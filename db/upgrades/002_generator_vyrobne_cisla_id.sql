@@ -1,0 +1,1 @@
+create generator vyrobne_cisla_id;

@@ -1,0 +1,1 @@
+create index idx_adresar_nazov_uplny on adresar(nazov_uplny);

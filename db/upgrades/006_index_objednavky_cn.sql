@@ -1,0 +1,1 @@
+create index idx_objednavky_cn on objednavky(computer_name);

@@ -1,0 +1,1 @@
+create index idx_adresar_meno on adresar(meno);

@@ -1,0 +1,1 @@
+create index idx_adresar_email on adresar(email);

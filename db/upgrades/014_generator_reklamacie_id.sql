@@ -1,0 +1,1 @@
+create generator reklamacie_id;

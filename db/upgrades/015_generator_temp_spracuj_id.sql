@@ -1,0 +1,1 @@
+create generator temp_spracuj_id;

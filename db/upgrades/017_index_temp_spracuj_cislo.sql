@@ -1,0 +1,1 @@
+create index idx_temp_spracuj_cislo on temp_spracuj(cislo);

@@ -1,0 +1,2 @@
+insert into ponuky (jedin,cislo,text,zaradenie,poradie)
+values (gen_id(ponuky_id,1),0,'nevybavené','stav_reklamacie',0);

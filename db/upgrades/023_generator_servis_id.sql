@@ -1,0 +1,1 @@
+create generator servis_id;

@@ -1,0 +1,1 @@
+alter table reklamacie add vratene_zakaznikovi d_boolean;

@@ -1,0 +1,1 @@
+update reklamacie set vratene_zakaznikovi=0;

@@ -1,0 +1,1 @@
+drop generator OBJEDNAVKY_CISLO;

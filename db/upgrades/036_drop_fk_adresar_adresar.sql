@@ -1,0 +1,1 @@
+alter table vyrobne_cisla drop constraint fk_adresar_adresar;

@@ -1,0 +1,1 @@
+create generator nastavenia_id;

@@ -1,0 +1,1 @@
+alter table reklamacie add predmet vch_075;

@@ -1,0 +1,1 @@
+update reklamacie set predmet=typ;

@@ -1,0 +1,1 @@
+alter table reklamacie drop typ;

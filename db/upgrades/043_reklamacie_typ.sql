@@ -1,0 +1,1 @@
+alter table reklamacie add typ d_smallint;

@@ -1,0 +1,1 @@
+update reklamacie set typ=1;

@@ -1,0 +1,1 @@
+create generator pristupy_id;

@@ -1,0 +1,1 @@
+create generator vykony_id;

@@ -1,0 +1,1 @@
+create generator dennik_clenenie_id;

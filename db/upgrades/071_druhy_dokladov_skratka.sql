@@ -1,0 +1,1 @@
+alter table druhy_dokladov add skratka vch_005;

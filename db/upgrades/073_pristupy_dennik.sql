@@ -1,0 +1,13 @@
+alter table pristupy
+  add dennik_select d_boolean,
+  add dennik_insert d_boolean,
+  add dennik_update d_boolean,
+  add dennik_delete d_boolean,
+  add dennik_clenenie_select d_boolean,
+  add dennik_clenenie_insert d_boolean,
+  add dennik_clenenie_update d_boolean,
+  add dennik_clenenie_delete d_boolean,
+  add druhy_dokladov_select d_boolean,
+  add druhy_dokladov_insert d_boolean,
+  add druhy_dokladov_update d_boolean,
+  add druhy_dokladov_delete d_boolean;

@@ -1,0 +1,1 @@
+create generator posta_znacky_id;

@@ -1,0 +1,2 @@
+insert into ponuky (jedin,cislo,text,zaradenie,poradie)
+values (gen_id(ponuky_id,1),1,'evidovaná','stav_odoslania',1);

@@ -1,0 +1,1 @@
+execute procedure nastavenia_zapis('POSTA_ZAEVIDOVAL_VISIBLE','',1);

@@ -1,0 +1,1 @@
+execute procedure nastavenia_zapis('POSTA_NASE_ODDELENIE_VISIBLE','',1);

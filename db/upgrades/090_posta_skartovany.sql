@@ -1,0 +1,1 @@
+alter table posta add skartovany d_boolean;

@@ -1,0 +1,1 @@
+update posta set skartovany=0;

@@ -1,0 +1,9 @@
+alter table pristupy
+  add posta_select d_boolean,
+  add posta_insert d_boolean,
+  add posta_update d_boolean,
+  add posta_delete d_boolean,
+  add posta_znacky_select d_boolean,
+  add posta_znacky_insert d_boolean,
+  add posta_znacky_update d_boolean,
+  add posta_znacky_delete d_boolean;

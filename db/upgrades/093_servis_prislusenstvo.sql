@@ -1,0 +1,1 @@
+alter table servis add prislusenstvo vch_075;

@@ -1,0 +1,1 @@
+alter table reklamacie add prislusenstvo vch_075;

@@ -1,0 +1,1 @@
+alter table reklamacie add datum_predpokladany d_date;

@@ -1,0 +1,1 @@
+alter table servis add datum_predpokladany d_date;

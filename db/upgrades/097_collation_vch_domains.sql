@@ -1,0 +1,14 @@
+execute block
+as
+  declare variable domena varchar(31);
+  declare variable chyba integer;
+begin
+  /* Firebird 3 refuses writes to RDB$FIELDS and cannot change a domain's
+     collation in place; the base schema declares the VCH_ domains with
+     PXW_CSY, so here they are only checked. */
+  for select trim(rdb$field_name) from rdb$fields
+      where rdb$field_name starting 'VCH_'
+        and (rdb$character_set_id is distinct from 51 or rdb$collation_id is distinct from 1)
+      into :domena do
+    chyba = cast('Doména ' || domena || ' nemá znakovú sadu WIN1250 s triedením PXW_CSY.' as integer);
+end

@@ -1,0 +1,1 @@
+execute procedure nastavenia_zapis('VYR_CISLA_TYPDNI','',14);

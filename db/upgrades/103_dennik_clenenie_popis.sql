@@ -1,0 +1,1 @@
+alter table DENNIK_CLENENIE add popis vch_050;

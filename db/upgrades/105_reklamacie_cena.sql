@@ -1,0 +1,1 @@
+alter table reklamacie add cena d_money;

@@ -1,0 +1,1 @@
+update reklamacie set zmenene=current_timestamp;

@@ -1,0 +1,1 @@
+update servis set zmenene=current_timestamp;
