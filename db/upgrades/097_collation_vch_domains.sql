@@ -1,6 +1,7 @@
 execute block
 as
-  declare variable domena varchar(31);
+  declare variable domena varchar(63);
+  declare variable sprava varchar(200);
   declare variable chyba integer;
 begin
   /* Firebird 3 refuses writes to RDB$FIELDS and cannot change a domain's
@@ -10,5 +11,10 @@ begin
       where rdb$field_name starting 'VCH_'
         and (rdb$character_set_id is distinct from 51 or rdb$collation_id is distinct from 1)
       into :domena do
-    chyba = cast('Doména ' || domena || ' nemá znakovú sadu WIN1250 s triedením PXW_CSY.' as integer);
+  begin
+    /* No exception of its own exists for this: a failed conversion carries
+       the text, which the server takes only up to 52 characters long. */
+    sprava = domena || ' nie je WIN1250/PXW_CSY';
+    chyba = cast(sprava as integer);
+  end
 end
