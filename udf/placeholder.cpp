@@ -1,1 +1,0 @@
-extern "C" int Vermo_UDF_placeholder() { return 0; }
