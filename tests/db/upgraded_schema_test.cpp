@@ -2,6 +2,7 @@
 // holds the whole schema the modules rely on, under the stated names.
 #include "db/upgrade_catalogue.h"
 #include "platform/fb/error.h"
+#include "shell/upgrade_runner.h"
 #include "tests/support/test_database.h"
 
 #include <QDateTime>
@@ -381,4 +382,28 @@ TEST_F(CollationScripts, ADomainWithoutPxwCsyStopsTheUpgrade)
     } catch (const fb::Error& e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("VCH_999"))) << e.message().toStdString();
     }
+}
+
+// Rows written by an older version are carried along by the data scripts.
+TEST(UpgradeData, RowsOfAnOlderVersionAreMigrated)
+{
+    TestDatabase t;
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    auto upgradeTo = [&](int version) {
+        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
+        return run.run(version);
+    };
+    ASSERT_TRUE(upgradeTo(24));
+    t.exec(QStringLiteral("insert into adresar (jedin, nazov_uplny) values (1, 'A')"));
+    t.exec(QStringLiteral("insert into reklamacie (jedin, adresar, typ) values (1, 1, 'Čierna tlačiareň')"));
+    t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (1, 1, 'Čierna tlačiareň')"));
+    t.exec(QStringLiteral("insert into servis (jedin, adresar) values (1, 1)"));
+    ASSERT_TRUE(upgradeTo(114));
+
+    EXPECT_EQ(rows(t, QStringLiteral("select predmet, typ, vratene_zakaznikovi from reklamacie")),
+              (QList<QStringList>{{"Čierna tlačiareň", "1", "0"}}));
+    EXPECT_EQ(t.scalar(QStringLiteral("select typ_x from vyrobne_cisla")).toString(), QStringLiteral("CIERNA TLACIAREN"));
+    EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from reklamacie where zmenene is null")).toInt(), 0);
+    EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from servis where zmenene is null")).toInt(), 0);
 }

@@ -234,3 +234,26 @@ TEST(UpgradeCommand, ExitCodeSaysWhetherTheDatabaseIsAtTheSupportedVersion)
     const auto password = QString::fromLatin1(testsupport::kPassword);
     EXPECT_EQ(shell::upgradeDatabase(QStringLiteral("/nonexistent/folder/x.fdb"), user, password), 1);
 }
+
+// Near the server's limit of metadata formats of a table the run stops and
+// asks for a backup and restore; nothing is applied.
+TEST(UpgradeRun, TableNearItsFormatLimitStopsTheRun)
+{
+    TestDatabase t;
+    t.exec(QStringLiteral("create table formaty (a integer)"));
+    for (int i = 0; i < 100; ++i) {
+        t.exec(QStringLiteral("alter table formaty add b integer"));
+        t.exec(QStringLiteral("alter table formaty drop b"));
+    }
+    ASSERT_GE(t.scalar(QStringLiteral("select max(rdb$format) from rdb$relations")).toInt(), 200);
+    RecordingPresenter presenter;
+    const db::MemoryTable md = catalogue();
+    QStringList log;
+    shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
+    EXPECT_FALSE(run.run(114));
+    EXPECT_EQ(recordedVersions(t), 0);
+    EXPECT_TRUE(versionLines(log).isEmpty());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, shell::formatLimitMessage());
+    EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Nie je možné aktualizovať databázu. Musíte vykonať:")));
+}
