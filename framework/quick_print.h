@@ -1,0 +1,35 @@
+#pragma once
+
+// The quick prints of a record grid: a table of rows with the grid's title in a
+// box above it and a grey header row, both repeated on every page.
+
+#include "framework/print_preview.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class QTextDocument;
+
+namespace framework {
+
+struct QuickPrintTable {
+    QString title;
+    QStringList headers;
+    // Column widths in screen pixels; the table is fitted to the page width in
+    // these proportions. Empty: each column as wide as its text needs.
+    QList<int> widths;
+    QList<Qt::Alignment> alignments;
+    QList<QStringList> rows;
+};
+
+std::unique_ptr<QTextDocument> buildQuickPrintDocument(const QuickPrintTable& table);
+
+// The asked orientation, or landscape when the table is too wide for portrait.
+QPageLayout::Orientation quickPrintOrientation(const QuickPrintTable& table, QPageLayout::Orientation wanted);
+
+// The preview request that prints the table.
+PrintPreviewRequest quickPrintRequest(const QuickPrintTable& table, QPageLayout::Orientation wanted);
+
+} // namespace framework
