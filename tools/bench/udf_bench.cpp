@@ -1,0 +1,248 @@
+// The search key of the server library against the engine's own upper(): on an
+// embedded database with a million rows of Slovak names, times
+//     select count(*) from t where UpperKvo2(name) starting 'ZIL'
+// against the same with upper(name), several runs each, and prints the median
+// ratio (the aim: 1.3 at most). Then the rate of NumInWords calls.
+//
+// Firebird 3 guards every external-function call with a handful of signal
+// system calls (sigaction, sigprocmask) unless its firebird.conf says
+// BugcheckAbort = 1; that guard, not the library, is most of a call's cost.
+// So the measurement runs twice: with the build's engine root as it is, then
+// (in a child process, as the engine reads its configuration once) with a copy
+// of that root that adds BugcheckAbort = 1.
+//
+// Usage: udf_bench [--rows N] [--runs N]    (default 1000000 rows, 7 runs)
+
+#include "db/base_schema.h"
+#include "db/sql_script.h"
+#include "platform/fb/database.h"
+#include "platform/fb/engine.h"
+#include "platform/fb/error.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
+#include "udf/num_in_words_svk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QStringList kLogin = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
+                            QStringLiteral("lc_ctype=WIN1250")};
+
+void exec(fb::Database& db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Query q(db, tr);
+    q.paramCheck = false;
+    q.sql << sql;
+    q.execute();
+    q.close();
+    tr.commit();
+}
+
+// The seconds a select takes to its single value, and that value.
+double timeScalar(fb::Database& db, const QString& sql, qint64* result = nullptr)
+{
+    fb::Transaction tr(db);
+    tr.params << QStringLiteral("read") << QStringLiteral("read_committed") << QStringLiteral("rec_version");
+    tr.start();
+    fb::Query q(db, tr);
+    q.paramCheck = false;
+    q.sql << sql;
+    QElapsedTimer timer;
+    timer.start();
+    q.execute();
+    const qint64 value = q.field(0).asInt64();
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    q.close();
+    tr.commit();
+    if (result != nullptr)
+        *result = value;
+    return seconds;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Surnames, first names and towns of the kind the address book holds; several
+// start with Žil- or Zil- so that the search finds something.
+const char* const kSurnames[] = {"Žilinský", "Kováč", "Horváth", "Zilka", "Tóth", "Baláž", "Šimko", "Ďurica",
+                                 "Čech", "Kráľ", "Žiak", "Mráz", "Šťastný", "Žilková", "Ľupták", "Novotná",
+                                 "Zigo"};
+const char* const kFirstNames[] = {"Peter", "Ján", "Mária", "Zuzana", "Ľubomír", "Štefan", "Jozef", "Katarína",
+                                   "Žofia", "Ondrej", "Anna"};
+const char* const kTowns[] = {"Žilina", "Košice", "Bratislava", "Martin", "Ružomberok", "Čadca", "Trenčín",
+                              "Banská Bystrica", "Prešov"};
+
+// A PSQL DECODE over the list, chosen by the index expression.
+template <std::size_t N>
+QString decodeList(const QString& index, const char* const (&items)[N])
+{
+    QString s = QStringLiteral("decode(mod(%1, %2)").arg(index).arg(N);
+    for (std::size_t i = 0; i < N; ++i)
+        s += QStringLiteral(", %1, '%2'").arg(i).arg(QString::fromUtf8(items[i]));
+    return s + QLatin1Char(')');
+}
+
+void fill(fb::Database& db, int rows)
+{
+    exec(db, QStringLiteral("create table t (id integer not null, name vch_075)"));
+    const QString name = decodeList(QStringLiteral(":i"), kSurnames) + QStringLiteral(" || ' ' || ")
+                         + decodeList(QStringLiteral(":i / 17"), kFirstNames) + QStringLiteral(" || ', ' || ")
+                         + decodeList(QStringLiteral(":i / 187"), kTowns) + QStringLiteral(" || ' ' || :i");
+    exec(db, QStringLiteral("execute block as declare i integer = 0; begin "
+                            "while (i < %1) do begin insert into t (id, name) values (:i, %2); i = i + 1; end end")
+                 .arg(rows)
+                 .arg(name));
+}
+
+void declareFunctions(fb::Database& db)
+{
+    QFile f(QStringLiteral(VERMO_UDF_SQL));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " VERMO_UDF_SQL);
+    for (const QString& statement : db::splitScript(QString::fromUtf8(f.readAll()))) {
+        if (statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0)
+            exec(db, statement);
+    }
+}
+
+// A copy of the engine root whose firebird.conf adds BugcheckAbort = 1.
+QString rootWithoutCallGuard(const QString& root, const QString& target)
+{
+    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = target + QLatin1Char('/') + QDir(root).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).path());
+        if (!QFile::copy(file, copy))
+            throw std::runtime_error("cannot copy the engine root");
+    }
+    QFile conf(target + QStringLiteral("/firebird.conf"));
+    if (!conf.open(QIODevice::Append))
+        throw std::runtime_error("cannot write firebird.conf");
+    conf.write("BugcheckAbort = 1\n");
+    return target;
+}
+
+void measure(fb::Database& db, int rows, int runs)
+{
+    const QString udf = QStringLiteral("select count(*) from t where UpperKvo2(name) starting 'ZIL'");
+    const QString builtin = QStringLiteral("select count(*) from t where upper(name) starting 'ZIL'");
+    qint64 udfCount = 0, builtinCount = 0;
+    // One run each to bring the pages into the cache.
+    timeScalar(db, udf, &udfCount);
+    timeScalar(db, builtin, &builtinCount);
+
+    std::vector<double> udfTimes, builtinTimes, ratios;
+    for (int i = 0; i < runs; ++i) {
+        udfTimes.push_back(timeScalar(db, udf));
+        builtinTimes.push_back(timeScalar(db, builtin));
+        ratios.push_back(udfTimes.back() / builtinTimes.back());
+    }
+    std::printf("  UpperKvo2(name) starting 'ZIL': %lld rows, median %.3f s\n", static_cast<long long>(udfCount),
+                median(udfTimes));
+    std::printf("  upper(name) starting 'ZIL':     %lld rows, median %.3f s\n", static_cast<long long>(builtinCount),
+                median(builtinTimes));
+    std::printf("  median ratio UpperKvo2 / upper: %.2f (aim: at most 1.30)\n", median(ratios));
+
+    // NumInWords: the scan with the call, and less the same scan without it.
+    const QString words = QStringLiteral("select count(*) from t where NumInWords(id * 1.37, 0, 'SVK') <> 'x'");
+    const QString plain = QStringLiteral("select count(*) from t where id * 1.37 <> -1");
+    std::vector<double> wordTimes, plainTimes;
+    for (int i = 0; i < runs; ++i) {
+        wordTimes.push_back(timeScalar(db, words));
+        plainTimes.push_back(timeScalar(db, plain));
+    }
+    const double withCall = median(wordTimes), scan = median(plainTimes);
+    std::printf("  NumInWords through SQL: %.0f calls/s (%.0f calls/s less the scan itself)\n", rows / withCall,
+                withCall > scan ? rows / (withCall - scan) : 0.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    auto option = [&args](const QString& name, const QString& fallback) {
+        const qsizetype i = args.indexOf(name);
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    };
+    const int rows = option(QStringLiteral("--rows"), QStringLiteral("1000000")).toInt();
+    const int runs = option(QStringLiteral("--runs"), QStringLiteral("7")).toInt();
+    // Internal: the child run on the parent's database without the call guard.
+    const QString existing = option(QStringLiteral("--database"), QString());
+    const bool child = !existing.isEmpty();
+
+    try {
+        QTemporaryDir dir;
+        const QString root = fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath());
+        if (child)
+            qputenv("FIREBIRD", QFile::encodeName(rootWithoutCallGuard(root, dir.filePath(QStringLiteral("root")))));
+        fb::configureEmbeddedEngine(root);
+
+        const QString path = child ? existing : dir.filePath(QStringLiteral("bench.fdb"));
+        fb::Database db;
+        db.databaseName = path;
+        db.params = kLogin;
+        if (!child) {
+            db::createBaseDatabase(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+            db.open();
+            declareFunctions(db);
+            QElapsedTimer timer;
+            timer.start();
+            fill(db, rows);
+            std::printf("%d rows of Slovak names written in %.1f s\n", rows,
+                        static_cast<double>(timer.elapsed()) / 1000);
+
+            // The routine itself, in this process.
+            timer.restart();
+            std::size_t length = 0;
+            const int calls = 2'000'000;
+            for (int i = 0; i < calls; ++i)
+                length += vermo::NumInWordSVK(static_cast<std::int64_t>(i) * 7919 % 20'000'000'000).size();
+            std::printf("NumInWordSVK in process: %.0f calls/s (%zu bytes)\n",
+                        calls / (static_cast<double>(timer.nsecsElapsed()) / 1e9), length);
+
+            std::printf("Engine root as built (%s):\n", qPrintable(root));
+            measure(db, rows, runs);
+            db.close();
+
+            QProcess again;
+            again.setProcessChannelMode(QProcess::ForwardedChannels);
+            again.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--database"), path, QStringLiteral("--rows"), QString::number(rows),
+                         QStringLiteral("--runs"), QString::number(runs)});
+            again.waitForFinished(-1);
+            return again.exitCode();
+        }
+        db.open();
+        std::printf("Engine root with BugcheckAbort = 1 (no signal guard around external calls):\n");
+        measure(db, rows, runs);
+        db.close();
+    } catch (const fb::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
