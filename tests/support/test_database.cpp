@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <stdexcept>
 
 namespace testsupport {
@@ -26,7 +27,7 @@ QString templateDatabase()
 
 // The supported-version template, built from the base one by the upgrade run
 // (tests/support/upgraded_template.cpp).
-QString upgradedTemplateDatabase(const QString& baseTemplate);
+QString upgradedTemplateDatabase(const std::function<QString()>& baseTemplate);
 
 QStringList loginParams()
 {
@@ -40,7 +41,7 @@ TestDatabase::TestDatabase(Level level)
         throw std::runtime_error("cannot create a temporary folder");
     m_path = m_dir.filePath(QStringLiteral("test.fdb"));
     const QString source =
-        level == Level::Base ? templateDatabase() : upgradedTemplateDatabase(templateDatabase());
+        level == Level::Base ? templateDatabase() : upgradedTemplateDatabase(templateDatabase);
     if (!QFile::copy(source, m_path))
         throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
