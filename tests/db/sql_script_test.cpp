@@ -11,7 +11,9 @@ TEST(SqlScript, SplitsOnTerminatorsOutsideLiteralsAndComments)
         "SET TERM ^ ;\n"
         "create trigger t for a before insert as begin new.x = 'a;b'; end^\n"
         "SET TERM ; ^\n"
-        "insert into a values ('it''s');");
+        "commit;\n"
+        "insert into a values ('it''s');\n"
+        "COMMIT WORK;");
     const QStringList statements = db::splitScript(script);
     ASSERT_EQ(statements.size(), 4);
     EXPECT_EQ(statements[0], QStringLiteral("create table a (x varchar(5))"));

@@ -267,6 +267,9 @@ TEST(FbBaseSchema, TriggersAndOrderRules)
               QStringLiteral("ZILINSKA A.S."));
     EXPECT_EQ(t.scalar(QStringLiteral("select UpperKvo2('Žltý kôň') from rdb$database")).toString(),
               QStringLiteral("ZLTY KON"));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno) values (2, 'Bez názvu')"));
+    EXPECT_FALSE(t.scalar(QStringLiteral("select nazov_uplny_x from adresar where jedin = 2")).isValid())
+        << "a null name keeps a null search key";
 
     // The entry time is the database's, whatever the client sends.
     t.exec(QStringLiteral("insert into objednavky (jedin, adresar, stav, datum) values (1, 1, 0, '2000-01-01')"));
