@@ -1,0 +1,209 @@
+#include "controls/control_state.h"
+
+#include "controls/kvo_button.h"
+#include "shell/kvo_unit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QWidget>
+
+namespace controls {
+
+QColor windowColor()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+
+QColor buttonFaceColor()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
+
+QColor restingColor(bool required, bool readOnly)
+{
+    if (readOnly)
+        return buttonFaceColor();
+    return required ? kRequiredColor : windowColor();
+}
+
+QColor focusColor(bool required)
+{
+    return required ? kFocusRequiredColor : kFocusColor;
+}
+
+QFont dataEntryFont()
+{
+    QFont font(QStringLiteral("Courier"), 10);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QColor backgroundOf(const QWidget* widget, QPalette::ColorRole role)
+{
+    return widget->palette().color(QPalette::Active, role);
+}
+
+void setBackground(QWidget* widget, const QColor& color, QPalette::ColorRole role)
+{
+    QPalette p = widget->palette();
+    if (p.color(QPalette::Active, role) == color && widget->testAttribute(Qt::WA_SetPalette))
+        return;
+    p.setColor(role, color);
+    widget->setPalette(p);
+}
+
+bool canTakeFocus(const QWidget* widget)
+{
+    return widget && widget->isVisible() && widget->isEnabled();
+}
+
+bool focusGoesToCancelButton()
+{
+    const auto* button = qobject_cast<const TKvoBtn*>(QApplication::focusWidget());
+    return button && button->Cancel();
+}
+
+bool isEnterKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+Qt::KeyboardModifiers plainModifiers(const QKeyEvent* event)
+{
+    return event->modifiers() & ~Qt::KeypadModifier;
+}
+
+QChar decimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char(',') : point.at(0);
+}
+
+ErrorFlash::ErrorFlash(QWidget* widget)
+    : m_widget(widget)
+    , m_saved(widget->palette())
+    , m_hadPalette(widget->testAttribute(Qt::WA_SetPalette))
+{
+    QPalette p = m_saved;
+    p.setColor(QPalette::Base, kErrorColor);
+    p.setColor(QPalette::Text, kErrorTextColor);
+    widget->setPalette(p);
+    widget->repaint();
+}
+
+ErrorFlash::~ErrorFlash()
+{
+    if (!m_widget)
+        return;
+    if (m_hadPalette)
+        m_widget->setPalette(m_saved);
+    else
+        m_widget->setPalette(QPalette());
+}
+
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    release();
+}
+
+void WaitCursor::release()
+{
+    if (m_active)
+        QGuiApplication::restoreOverrideCursor();
+    m_active = false;
+}
+
+bool FocusTracker::entering(const QFocusEvent*)
+{
+    // A focus that comes back from a message box, a popup or another window
+    // finds the control still entered; so does a repeated focus-in.
+    if (m_quiet || m_entered)
+        return false;
+    m_entered = true;
+    return true;
+}
+
+bool FocusTracker::leaving(const QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    if (!m_entered)
+        return false;
+    m_entered = false;
+    return true;
+}
+
+void FocusTracker::reset()
+{
+    m_entered = m_quiet = m_inExitCheck = m_tookBack = false;
+    m_target = nullptr;
+}
+
+void FocusTracker::beginExitCheck()
+{
+    m_inExitCheck = true;
+    m_tookBack = false;
+    m_target = QApplication::focusWidget();
+}
+
+void FocusTracker::endExitCheck(bool passed)
+{
+    m_inExitCheck = false;
+    if (!passed) {
+        if (!m_owner->hasFocus() && canTakeFocus(m_owner))
+            takeBackQuietly();
+        return;
+    }
+    if (m_tookBack && m_target && m_target != m_owner && canTakeFocus(m_target)) {
+        m_entered = false;
+        m_target->setFocus(Qt::OtherFocusReason);
+    }
+    m_target = nullptr;
+}
+
+void FocusTracker::beforeMessage()
+{
+    if (m_inExitCheck && !m_owner->hasFocus() && canTakeFocus(m_owner))
+        takeBackQuietly();
+}
+
+void FocusTracker::takeFocus()
+{
+    if (m_owner->hasFocus() || !canTakeFocus(m_owner))
+        return;
+    if (m_inExitCheck)
+        takeBackQuietly();
+    else
+        m_owner->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusTracker::takeBackQuietly()
+{
+    m_quiet = true;
+    m_owner->setFocus(Qt::OtherFocusReason);
+    m_quiet = false;
+    m_entered = m_owner->hasFocus();
+    m_tookBack = true;
+}
+
+void keepFocusInWindow(QWidget* control)
+{
+    if (QApplication::focusWidget() || !control->window()->isVisible())
+        return;
+    if (canTakeFocus(control))
+        control->setFocus(Qt::OtherFocusReason);
+    else
+        PlainMessage(QStringLiteral("nie je mozne nastavit fokus"), mtCustom);
+}
+
+} // namespace controls

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "controls/control_state.h"
+#include "controls/number_edit.h"
+
+namespace fb {
+class Database;
+}
+
+// The validated number field of the entry forms: amounts, counts, years.
+// Checks zero, the bounds and the sign on leaving; V or F8 clears it, K opens
+// the calculator.
+class TIBCurrencyEdit : public TNumEdit, public controls::ValidatedControl {
+    Q_OBJECT
+public:
+    explicit TIBCurrencyEdit(QWidget* parent = nullptr);
+
+    // --- settings that act only when used ---
+    QString MessagesSource = QStringLiteral("Messages");
+    int EmptyErrorText = 0;  // carried
+    fb::Database* Database = nullptr;  // carried
+    bool AllowZero = true;
+    int AllowZeroErrorText = 1043;
+    bool AllowNegative = true;
+    int AllowNegativeErrorText = 1036;
+    QVariant Tag = 0;
+
+    // --- events ---
+    TKeyEvent OnKeyDown;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnCtrlEnter;
+    TNotifyEvent OnClickEnter;
+    TNotifyEvent OnChange;
+
+    // --- settings that change the look at once ---
+    bool Required() const { return m_required; }
+    void setRequired(bool required);
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    bool MoneyColor() const { return m_moneyColor; }
+    void setMoneyColor(bool on);
+
+    int AsInteger() const;
+    void setAsInteger(int value) { setValue(value); }
+    int MaxLength() const { return maxLength(); }
+    void setMaxLength(int length) { QLineEdit::setMaxLength(length > 0 ? length : 32767); }
+
+    // --- the validation contract ---
+    bool IsError() override;
+    void HasError() { m_error = true; }
+    bool InError() const { return m_error; }
+    void Clear();
+
+    bool Modified() const { return m_modified; }
+    double EntryValue() const { return m_entryValue; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QColor resting() const;
+    void updateColor();
+    void fail(const std::function<void()>& show);
+    void DoEnter();
+    bool DoExit(bool runChecks);
+    void openCalculator();
+
+    controls::FocusTracker m_tracker{this};
+    QColor m_savedColor;
+    double m_entryValue = 0;
+    bool m_required = false;
+    bool m_readOnly = false;
+    bool m_moneyColor = false;
+    bool m_error = false;
+    bool m_modified = false;
+    bool m_checksJustRan = false;
+};
