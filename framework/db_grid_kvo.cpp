@@ -250,7 +250,12 @@ void TDbGridKvo::AlignColumnsToGridWidth()
 void TDbGridKvo::resizeEvent(QResizeEvent* event)
 {
     TDbGridOrvil::resizeEvent(event);
-    AlignColumnsToGridWidth();
+    // This also runs when only the viewport changes (a scroll bar comes or
+    // goes); the widths follow the grid's own width only.
+    if (width() != m_alignedWidth) {
+        m_alignedWidth = width();
+        AlignColumnsToGridWidth();
+    }
 }
 
 // --- ORDER BY ---

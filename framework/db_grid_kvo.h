@@ -131,6 +131,7 @@ private:
     bool m_mouseOver = false;
     bool m_loaded = false;
     int m_wheelRemainder = 0;
+    int m_alignedWidth = -1;
     QMenu* m_menu = nullptr;
     QAction* m_portrait = nullptr;
     QAction* m_landscape = nullptr;

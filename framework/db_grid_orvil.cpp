@@ -51,6 +51,9 @@ TDbGridOrvil::TDbGridOrvil(QWidget* parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Whole rows, as a data grid scrolls; the locked view must scroll the same way.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_lockedView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionMode(QAbstractItemView::SingleSelection);
 
     m_fixedColor = palette().color(QPalette::Button);

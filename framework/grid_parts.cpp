@@ -1,6 +1,7 @@
 #include "framework/grid_parts.h"
 
 #include "framework/db_grid_orvil.h"
+#include "framework/data_set.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -205,6 +206,39 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     editor->setFrame(false);
     editor->installEventFilter(const_cast<GridDelegate*>(this));
     return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(index.data(Qt::DisplayRole).toString());
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    DataSet* ds = m_grid->dataSet();
+    const int field = m_grid->ColumnField(index.column());
+    if (!line || !ds || field < 0)
+        return;
+    const QString text = line->text().trimmed();
+    const QLocale locale;
+    QVariant value;
+    if (!text.isEmpty()) {
+        switch (ds->fieldType(field)) {
+        case fb::FieldType::SmallInt:
+        case fb::FieldType::Integer:
+        case fb::FieldType::BigInt:
+        case fb::FieldType::Float:
+        case fb::FieldType::Double:
+            value = ds->isFloatField(field) ? QVariant(locale.toDouble(text)) : QVariant(locale.toLongLong(text));
+            break;
+        case fb::FieldType::Date: value = locale.toDate(text, QLocale::ShortFormat); break;
+        case fb::FieldType::Timestamp: value = locale.toDateTime(text, QLocale::ShortFormat); break;
+        default: value = line->text(); break;
+        }
+    }
+    model->setData(index, value, Qt::EditRole);
 }
 
 bool GridDelegate::eventFilter(QObject* watched, QEvent* event)
