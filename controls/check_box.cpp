@@ -12,6 +12,7 @@ TIBCheckBox::TIBCheckBox(const QString& caption, QWidget* parent)
     : QCheckBox(caption, parent)
 {
     setLayoutDirection(Qt::RightToLeft);
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 }
 
