@@ -6,6 +6,57 @@
 
 namespace report {
 
+namespace {
+
+constexpr qint64 kMsPerDay = 86400000;
+
+// A timestamp as the database holds it: a day and a time, no time zone.
+qint64 stampKey(const QDateTime& dt)
+{
+    return dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay();
+}
+
+QDateTime stampOf(qint64 key)
+{
+    return QDateTime(QDate::fromJulianDay(key / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(key % kMsPerDay)));
+}
+
+void twoDigits(QChar*& p, int n)
+{
+    *p++ = QChar(u'0' + n / 10);
+    *p++ = QChar(u'0' + n % 10);
+}
+
+// "dd.MM.yyyy" and "dd.MM.yyyy hh:mm:ss" without the calendar machinery: a
+// long list prints one of these in every row.
+QString dateText(qint64 julianDay, int msecs, bool withTime)
+{
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return QDate::fromJulianDay(julianDay).toString(QStringLiteral("dd.MM.yyyy"));
+    QString s(withTime ? 19 : 10, Qt::Uninitialized);
+    QChar* p = s.data();
+    twoDigits(p, d);
+    *p++ = u'.';
+    twoDigits(p, m);
+    *p++ = u'.';
+    twoDigits(p, y / 100);
+    twoDigits(p, y % 100);
+    if (withTime) {
+        const int secs = msecs / 1000;
+        *p++ = u' ';
+        twoDigits(p, secs / 3600);
+        *p++ = u':';
+        twoDigits(p, secs / 60 % 60);
+        *p++ = u':';
+        twoDigits(p, secs % 60);
+    }
+    return s;
+}
+
+} // namespace
+
 DataSet::DataSet(const QList<FieldInfo>& fields)
     : m_fields(fields)
 {
@@ -77,7 +128,7 @@ void DataSet::appendFromField(Column& c, const fb::Field& f)
     case Kind::Float: c.floats.push_back(null ? 0.0 : f.asDouble()); break;
     case Kind::Date: c.ints.push_back(null ? 0 : f.asDate().toJulianDay()); break;
     case Kind::Time: c.ints.push_back(null ? 0 : f.asTime().msecsSinceStartOfDay()); break;
-    case Kind::Stamp: c.ints.push_back(null ? 0 : f.asDateTime().toMSecsSinceEpoch()); break;
+    case Kind::Stamp: c.ints.push_back(null ? 0 : stampKey(f.asDateTime())); break;
     case Kind::Text: c.texts.push_back(null ? QString() : f.asString()); break;
     }
 }
@@ -92,7 +143,7 @@ void DataSet::appendValue(Column& c, const QVariant& v)
     case Kind::Float: c.floats.push_back(null ? 0.0 : toNumber(v)); break;
     case Kind::Date: c.ints.push_back(null ? 0 : v.toDate().toJulianDay()); break;
     case Kind::Time: c.ints.push_back(null ? 0 : v.toTime().msecsSinceStartOfDay()); break;
-    case Kind::Stamp: c.ints.push_back(null ? 0 : v.toDateTime().toMSecsSinceEpoch()); break;
+    case Kind::Stamp: c.ints.push_back(null ? 0 : stampKey(v.toDateTime())); break;
     case Kind::Text: c.texts.push_back(null ? QString() : v.toString()); break;
     }
 }
@@ -114,7 +165,7 @@ QVariant DataSet::value(int row, int field) const
     case Kind::Float: return QVariant(c.floats[r]);
     case Kind::Date: return QVariant(QDate::fromJulianDay(c.ints[r]));
     case Kind::Time: return QVariant(QTime::fromMSecsSinceStartOfDay(int(c.ints[r])));
-    case Kind::Stamp: return QVariant(QDateTime::fromMSecsSinceEpoch(c.ints[r]));
+    case Kind::Stamp: return QVariant(stampOf(c.ints[r]));
     case Kind::Text: return QVariant(c.texts[r]);
     }
     return {};
@@ -129,6 +180,8 @@ QString DataSet::displayText(int row, int field) const
     switch (c.kind) {
     case Kind::Int: return QString::number(c.ints[r]);
     case Kind::Text: return c.texts[r];
+    case Kind::Date: return dateText(c.ints[r], 0, false);
+    case Kind::Stamp: return dateText(c.ints[r] / kMsPerDay, int(c.ints[r] % kMsPerDay), true);
     case Kind::Float: return report::displayText(QVariant(c.floats[r]), c.scale);
     default: return report::displayText(value(row, field), c.scale);
     }

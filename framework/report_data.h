@@ -55,7 +55,7 @@ private:
         Kind kind = Kind::Text;
         int scale = 0;
         std::vector<bool> nulls;
-        std::vector<qint64> ints;      // Int, Bool, Date (julian day), Time and Stamp (ms)
+        std::vector<qint64> ints;  // Int, Bool, Date (julian day), Time (ms), Stamp (day × ms a day + ms)
         std::vector<double> floats;
         std::vector<QString> texts;
     };

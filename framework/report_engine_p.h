@@ -176,9 +176,14 @@ struct PreparedReport::Impl {
     qreal headerHeight = 0;
     qreal footerHeight = 0;
     std::vector<detail::Flow> flows;
+    // The body in order: flows by index, -1 for the table of MASTER rows.
+    std::vector<int> units;
+    bool tableMode = false;
     detail::TableLayout table;
     std::vector<detail::Page> pages;
     std::unordered_map<QString, std::unique_ptr<detail::FontInfo>> fonts;
+    // Documents of flows that were dropped are made again when a page needs them.
+    mutable std::deque<const detail::Flow*> liveDocuments;
 
     // Body HTML in a document of the report's width, CSS and fonts.
     std::unique_ptr<QTextDocument> makeDocument(const QString& body, qreal width) const;
@@ -194,8 +199,11 @@ struct PreparedReport::Impl {
     void paintRow(QPainter& painter, const detail::RowStyle& style, const std::vector<detail::CellContent>& cells,
                   qreal y, qreal height) const;
 
-    bool buildTable(QString* error);
-    void buildFlows();
+    QString cellHtml(const CellTemplate& cell);
+    QString partsText(const CellTemplate& cell);
+    QString rowHtml(const RowTemplate& row);
+    void buildTable();
+    void buildBody();
     void paginate();
     void paintFlowSlice(QPainter& painter, const detail::Flow& flow, qreal from, qreal to, qreal y) const;
     // Plain text of a cell for the text exports.

@@ -326,6 +326,14 @@ QString stripSectionTags(const QString& s)
     return out;
 }
 
+CellPart literalPart(const QString& html)
+{
+    CellPart p;
+    p.html = html;
+    p.simple = simpleHtmlText(html, p.plain);
+    return p;
+}
+
 // The rows of a table piece as templates; false when the row layout cannot take them.
 bool rowTemplates(Compiler& c, const QString& text, std::vector<RowTemplate>& out)
 {
@@ -351,6 +359,22 @@ bool rowTemplates(Compiler& c, const QString& text, std::vector<RowTemplate>& ou
                     cell.singleRaw = tags[0].type == TagType::Raw;
                 }
                 cell.content = c.band(rc.content, true);
+                bool plainTags = true;
+                for (const Tag& t : tags)
+                    plainTags = plainTags && (t.type == TagType::Variable || t.type == TagType::Raw || t.type == TagType::Comment);
+                if (!cell.single && plainTags) {
+                    qsizetype pos = 0;
+                    for (const Tag& t : tags) {
+                        if (t.start > pos)
+                            cell.parts.push_back(literalPart(rc.content.mid(pos, t.start - pos)));
+                        if (t.type != TagType::Comment)
+                            cell.parts.push_back({QString(), QString(), false, c.m_t.expressions.at(t.name.toStdString()),
+                                                  t.type == TagType::Raw});
+                        pos = t.end;
+                    }
+                    if (pos < rc.content.size())
+                        cell.parts.push_back(literalPart(rc.content.mid(pos)));
+                }
                 row.cells.push_back(std::move(cell));
             }
             out.push_back(std::move(row));
@@ -443,6 +467,60 @@ struct Section {
 };
 
 } // namespace
+
+// HTML that is only text, entities and <br>: its text; false for anything else.
+bool simpleHtmlText(const QString& html, QString& out)
+{
+    out.clear();
+    out.reserve(html.size());
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = html[i];
+        if (c == u'<') {
+            const qsizetype e = html.indexOf(u'>', i);
+            if (e < 0)
+                return false;
+            const QString tag = html.mid(i + 1, e - i - 1).trimmed().toLower();
+            if (tag != QLatin1String("br") && tag != QLatin1String("br/") && tag != QLatin1String("br /"))
+                return false;
+            out += u'\n';
+            i = e;
+        } else if (c == u'&') {
+            const qsizetype e = html.indexOf(u';', i);
+            if (e < 0 || e - i > 10)
+                return false;
+            const QString ent = html.mid(i + 1, e - i - 1);
+            if (ent == QLatin1String("amp"))
+                out += u'&';
+            else if (ent == QLatin1String("lt"))
+                out += u'<';
+            else if (ent == QLatin1String("gt"))
+                out += u'>';
+            else if (ent == QLatin1String("quot"))
+                out += u'"';
+            else if (ent == QLatin1String("apos") || ent == QLatin1String("#39"))
+                out += u'\'';
+            else if (ent == QLatin1String("nbsp"))
+                out += QChar(0xA0);
+            else if (ent.startsWith(u'#')) {
+                bool ok = false;
+                const uint code = ent.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? ent.mid(2).toUInt(&ok, 16)
+                                                                                             : ent.mid(1).toUInt(&ok);
+                if (!ok || code == 0 || code > 0x10FFFF)
+                    return false;
+                out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+            } else {
+                return false;
+            }
+            i = e;
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return true;
+}
 
 QString htmlEscaped(const QString& text)
 {

@@ -49,6 +49,15 @@ struct Band {
     bool blank = true;  // whitespace only, no tags
 };
 
+// Text and tags of a cell without sections, put together without Mustache.
+struct CellPart {
+    QString html;   // literal text as written
+    QString plain;  // its text, when it is simple (see simpleHtmlText)
+    bool simple = false;
+    std::shared_ptr<const Expression> value;  // or a tag
+    bool raw = false;
+};
+
 struct CellTemplate {
     QString openTag;   // "<td class=\"num\">" as written
     QString closeTag;
@@ -56,6 +65,8 @@ struct CellTemplate {
     // A cell that is one tag ({{X}} or {{{X}}}) is evaluated without Mustache.
     std::shared_ptr<const Expression> single;
     bool singleRaw = false;
+    // A cell of text and tags only, in order; empty when it has sections.
+    std::vector<CellPart> parts;
 };
 
 struct RowTemplate {
@@ -120,5 +131,9 @@ public:
 
 // A value as the templates put it into HTML: escaped, line breaks as <br/>.
 QString htmlEscaped(const QString& text);
+
+// HTML that is only text, entities and <br>: its text (line breaks for <br>,
+// blanks for the source's own line breaks); false for anything else.
+bool simpleHtmlText(const QString& html, QString& out);
 
 } // namespace report
