@@ -1,28 +1,34 @@
-// Start-up of the program. For now: create a database on request, or open the
-// configured embedded database and say which one it opened.
+// Start-up of the program: one copy per user, the main window with its
+// connection, and the exception report behind every event handler.
+// Administrators' command-line work (--create-database, --upgrade, --version)
+// runs without a window.
 #include "db/base_schema.h"
-#include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
+#include "platform/single_instance.h"
+#include "shell/button_icons.h"
+#include "shell/exception_dialog.h"
+#include "shell/main_window.h"
+#include "shell/product_info.h"
 #include "shell/upgrade_command.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
+#include <QLocale>
+#include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-// Command-line work for administrators runs without a display.
 bool isCommandLineRun(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg.startsWith("--create-database") || arg == "--help" || arg == "-h" || arg == "--upgrade" ||
-            arg == "--version")
+        if (arg.startsWith("--create-database") || arg == "--help" || arg == "-h" || arg == "--upgrade"
+            || arg == "--version")
             return true;
     }
     return false;
@@ -31,15 +37,26 @@ bool isCommandLineRun(int argc, char** argv)
 int runCommandLine()
 {
     QCommandLineParser parser;
+    parser.setApplicationDescription(shell::product::description());
     parser.addHelpOption();
     QCommandLineOption createOption(QStringLiteral("create-database"),
                                     QStringLiteral("Create a new database file with the base schema and exit."),
                                     QStringLiteral("FILE"));
     parser.addOption(createOption);
+    parser.addOption(QCommandLineOption(QStringLiteral("upgrade"),
+                                        QStringLiteral("Bring the configured database to the supported version.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("version"),
+                                        QStringLiteral("Print the program and database versions.")));
     parser.process(*QCoreApplication::instance());
 
+    if (shell::isUpgradeCommand(QCoreApplication::arguments()))
+        return shell::runUpgradeCommand(QCoreApplication::arguments());
     if (parser.isSet(createOption)) {
         const QString file = QFileInfo(parser.value(createOption)).absoluteFilePath();
+        if (QFileInfo::exists(file)) {
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Súbor %1 už existuje.").arg(file)));
+            return 1;
+        }
         try {
             QDir().mkpath(QFileInfo(file).absolutePath());
             db::createBaseDatabase(file, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
@@ -56,29 +73,59 @@ int runCommandLine()
 
 int main(int argc, char** argv)
 {
+    if (QLocale::system().name() == QLatin1String("C"))
+        QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+
     if (isCommandLineRun(argc, argv)) {
         QCoreApplication app(argc, argv);
         fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
-        if (shell::isUpgradeCommand(app.arguments()))
-            return shell::runUpgradeCommand(app.arguments());
         return runCommandLine();
     }
-    QApplication app(argc, argv);
-    fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
 
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Vovezaduva.fdb"));
-    QLabel label;
-    try {
-        fb::Database database;
-        database.databaseName = path;
-        database.params << QStringLiteral("USER_NAME=SYSDBA") << QStringLiteral("PASSWORD=masterkey")
-                        << QStringLiteral("lc_ctype=WIN1250");
-        database.open();
-        label.setText(QStringLiteral("Databáza: %1").arg(database.serverFileName()));
-    } catch (const fb::Error& e) {
-        label.setText(e.message());
+    shell::TApplication app(argc, argv);
+    // The main window decides when the program ends; a module window closing
+    // while the main window is hidden must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::SingleInstance instance(QStringLiteral("Vovezaduva"));
+    if (instance.otherInstanceActivated())
+        return 0;
+
+    QGuiApplication::setApplicationDisplayName(shell::product::title());
+    QApplication::setWindowIcon(shell::applicationIcon());
+    fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
+    shell::InitializeHandler();
+
+    int result = 0;
+    {
+        TfrmMain window;
+        if (window.endProgram()) {
+            result = 1;
+        } else {
+            QObject::connect(&instance, &platform::SingleInstance::activationRequested, &window, [&window] {
+                // A module window open in front: that one comes forward.
+                QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+                if (front->isMinimized())
+                    front->showNormal();
+                front->raise();
+                front->activateWindow();
+            });
+            QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                             [&window](QSessionManager&) { window.WMQueryEndSession(); });
+            window.show();
+            // --screenshot FILE: the shown main window into a PNG, then the end (for the developers' docs).
+            const qsizetype shot = QCoreApplication::arguments().indexOf(QStringLiteral("--screenshot"));
+            if (shot > 0 && shot + 1 < QCoreApplication::arguments().size()) {
+                const QString file = QCoreApplication::arguments().at(shot + 1);
+                QTimer::singleShot(500, &window, [&window, file] {
+                    if (!window.grab().save(file))
+                        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Nie je možné zapísať do %1").arg(file)));
+                    window.WMQueryEndSession();
+                });
+            }
+            result = QApplication::exec();
+        }
     }
-    label.setMinimumSize(480, 120);
-    label.show();
-    return app.exec();
+    shell::UnInitializeHandler();
+    return result;
 }

@@ -1,0 +1,431 @@
+#include "shell/main_window.h"
+
+#include "db/base_schema.h"
+#include "platform/computer_name.h"
+#include "platform/fb/services.h"
+#include "shell/access_rights.h"
+#include "shell/button_icons.h"
+#include "shell/exception_dialog.h"
+#include "shell/file_version.h"
+#include "shell/kvo_unit.h"
+#include "shell/my_units_errors.h"
+#include "shell/product_info.h"
+#include "shell/program_config.h"
+#include "shell/settings_store.h"
+#include "shell/upgrade_runner.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// The program's version resource; GetFileVer reads it from the running file.
+VERMO_VERSION_RESOURCE("FileVersion=" VOVEZADUVA_VERSION "\n"
+                       "ProductVersion=" VOVEZADUVA_VERSION "\n"
+                       "FileDescription=Vovezaduva - evidencia objednávok, reklamácií, servisu a pošty\n"
+                       "ProductName=Vovezaduva\n");
+
+TfrmMain* frmMain = nullptr;
+
+namespace shell {
+
+const std::vector<MainButton>& mainButtons()
+{
+    static const std::vector<MainButton> buttons = {
+        {"btnObjednavky", "&1. Objednávky", OBJEDNAVKY_SELECT},
+        {"btnVyrobneCisla", "&2. Výrobné čísla", VYROBNE_CISLA_SELECT},
+        {"btnReklamacie", "&3. Reklamácie", REKLAMACIE_SELECT},
+        {"btnServis", "&4. Servis", SERVIS_SELECT},
+        {"btnVykony", "&5. Výkony", VYKONY_SELECT},
+        {"btnFinancie", "&6. Financie", DENNIK_SELECT},
+        {"btnPosta", "&7. Pošta", POSTA_SELECT},
+        {"btnAdresar", "&A. Adresár", ADRESAR_SELECT},
+        {"btnDruhyDokladov", "&D. Druhy dokladov", DRUHY_DOKLADOV_SELECT},
+        {"btnDennikClenenie", "&C. Členenie financií", DENNIK_CLENENIE_SELECT},
+        {"btnPostaZnacky", "&U. Ukladacie značky", POSTA_ZNACKY_SELECT},
+        {"btnPristupovePrava", "&P. Prístupové práva", PRISTUPY_SELECT},
+        {"btnNastavenia", "&N. Nastavenia", NASTAVENIA_SELECT},
+        {"btnZalohovanie", "&Z. Zálohovanie", -1},
+    };
+    return buttons;
+}
+
+THotLink::THotLink(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 70, 170));
+    setPalette(pal);
+}
+
+void THotLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace shell
+
+namespace {
+
+// The mnemonic letter of a caption ("&A. Adresár" -> 'A').
+QChar mnemonicOf(const QString& caption)
+{
+    const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+    return (amp >= 0 && amp + 1 < caption.size()) ? caption[amp + 1].toUpper() : QChar();
+}
+
+// A module window that is not a dialog gets a loop of its own until it closes.
+void runModalWindow(QWidget* window)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->exec();
+        return;
+    }
+    QEventLoop loop;
+    struct CloseWatcher : QObject {
+        QEventLoop* loop;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+                QMetaObject::invokeMethod(loop, &QEventLoop::quit, Qt::QueuedConnection);
+            return false;
+        }
+    } watcher;
+    watcher.loop = &loop;
+    window->installEventFilter(&watcher);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    loop.exec(QEventLoop::DialogExec);
+    window->removeEventFilter(&watcher);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain()
+    : TfrmMain(Environment())
+{
+}
+
+TfrmMain::TfrmMain(Environment environment)
+    : IBDT(IBD)
+    , ibs(IBD, IBDT)
+    , m_env(std::move(environment))
+{
+    frmMain = this;
+    if (m_env.programPath.isEmpty())
+        m_env.programPath = QCoreApplication::applicationFilePath();
+    if (!m_env.runModal)
+        m_env.runModal = runModalWindow;
+    if (!m_env.keyboardModifiers)
+        m_env.keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    if (!m_env.openUrl)
+        m_env.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!m_env.afterConnect)
+        m_env.afterConnect = [](shell::AfterConnectContext& ctx) { return shell::IBDAfterConnect(ctx); };
+
+    buildWindow();
+    try {
+        FormCreate();
+    } catch (...) {
+        shell::HandleException(std::current_exception());
+    }
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::buildWindow()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(shell::product::title());
+    setWindowIcon(shell::applicationIcon());
+    // Not resizable; it can be minimised.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    pnlProgramName = new QFrame(this);
+    pnlProgramName->setObjectName(QStringLiteral("pnlProgramName"));
+    pnlProgramName->setFrameShape(QFrame::StyledPanel);
+    pnlProgramName->setAutoFillBackground(true);
+    QPalette headerPalette = pnlProgramName->palette();
+    QLinearGradient gradient(0, 0, 0, 70);
+    gradient.setColorAt(0, QColor(250, 252, 255));
+    gradient.setColorAt(1, QColor(218, 230, 245));
+    headerPalette.setBrush(QPalette::Window, gradient);
+    pnlProgramName->setPalette(headerPalette);
+
+    JvHotLinkApplicationName = new QLabel(shell::product::title(), pnlProgramName);
+    JvHotLinkApplicationName->setObjectName(QStringLiteral("JvHotLinkApplicationName"));
+    QFont titleFont = JvHotLinkApplicationName->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
+    titleFont.setBold(true);
+    JvHotLinkApplicationName->setFont(titleFont);
+    JvHotLinkApplicationName->setStyleSheet(QStringLiteral("color: #1d3f73;"));
+
+    const QString web = shell::product::webAddress();
+    JvHotLinkWeb = new shell::THotLink(QString(web).remove(QStringLiteral("https://")), pnlProgramName);
+    JvHotLinkWeb->setObjectName(QStringLiteral("JvHotLinkWeb"));
+    JvHotLinkeMail = new shell::THotLink(shell::product::supportAddress(), pnlProgramName);
+    JvHotLinkeMail->setObjectName(QStringLiteral("JvHotLinkeMail"));
+    connect(JvHotLinkWeb, &shell::THotLink::clicked, this, &TfrmMain::JvHotLinkWebClick);
+    connect(JvHotLinkeMail, &shell::THotLink::clicked, this, &TfrmMain::JvHotLinkeMailClick);
+
+    auto* header = new QVBoxLayout(pnlProgramName);
+    header->setContentsMargins(12, 8, 12, 8);
+    header->setSpacing(3);
+    header->addWidget(JvHotLinkApplicationName);
+    auto* links = new QHBoxLayout;
+    links->addWidget(JvHotLinkWeb);
+    links->addStretch();
+    links->addWidget(JvHotLinkeMail);
+    header->addLayout(links);
+
+    QPushButton** members[] = {&btnObjednavky,     &btnVyrobneCisla, &btnReklamacie,  &btnServis,
+                               &btnVykony,         &btnFinancie,     &btnPosta,       &btnAdresar,
+                               &btnDruhyDokladov,  &btnDennikClenenie, &btnPostaZnacky, &btnPristupovePrava,
+                               &btnNastavenia,     &btnZalohovanie};
+    void (TfrmMain::*handlers[])() = {
+        &TfrmMain::btnObjednavkyClick,     &TfrmMain::btnVyrobneCislaClick, &TfrmMain::btnReklamacieClick,
+        &TfrmMain::btnServisClick,         &TfrmMain::btnVykonyClick,       &TfrmMain::btnFinancieClick,
+        &TfrmMain::btnPostaClick,          &TfrmMain::btnAdresarClick,      &TfrmMain::btnDruhyDokladovClick,
+        &TfrmMain::btnDennikClenenieClick, &TfrmMain::btnPostaZnackyClick,  &TfrmMain::btnPristupovePravaClick,
+        &TfrmMain::btnNastaveniaClick,     &TfrmMain::btnZalohovanieClick};
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    const std::vector<shell::MainButton>& table = shell::mainButtons();
+    QWidget* previous = nullptr;
+    for (size_t i = 0; i < table.size(); ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(table[i].caption), this);
+        b->setObjectName(QString::fromLatin1(table[i].name));
+        b->setIcon(shell::moduleIcon(b->objectName()));
+        b->setIconSize(QSize(32, 32));
+        b->setMinimumSize(210, 46);
+        b->setAutoDefault(false);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
+        // A button whose module is not in the program yet cannot be pressed.
+        b->setEnabled(moduleFor(b->objectName()) != nullptr);
+        *members[i] = b;
+        connect(b, &QPushButton::clicked, this, handlers[i]);
+        // Left column 1..7, right column A, D, C, U, P, N, Z.
+        grid->addWidget(b, int(i % 7), int(i / 7));
+        if (previous)
+            setTabOrder(previous, b);
+        previous = b;
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(pnlProgramName);
+    layout->addLayout(grid);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+const shell::ModuleWindow* TfrmMain::moduleFor(const QString& buttonName) const
+{
+    for (const shell::ModuleWindow& m : m_env.modules) {
+        if (m.button == buttonName && m.create)
+            return &m;
+    }
+    return nullptr;
+}
+
+QPushButton* TfrmMain::button(const QString& name) const
+{
+    return findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TfrmMain::FormCreate()
+{
+    NastavPristupy(true);
+    QGuiApplication::setApplicationDisplayName(shell::product::title());
+    ProgramConfig.IniFile = shell::iniFileOf(m_env.programPath);
+    shell::ReadShiftForClose(ProgramConfig);
+    if (IBD.isConnected())
+        IBD.close();
+    OpenConnection();
+}
+
+void TfrmMain::OpenConnection()
+{
+    const QString folder =
+        QDir::toNativeSeparators(QFileInfo(m_env.programPath).absolutePath() + QLatin1Char('/'));
+    shell::IBDLogin(ProgramConfig, IBD, folder);
+    if (shell::isMissingLocalDatabase(IBD.databaseName))
+        offerNewDatabase();
+    IBD.open();
+    IBDAfterConnect();
+}
+
+void TfrmMain::offerNewDatabase()
+{
+    const int answer = GrayMessagedlg(
+        QStringLiteral("Databáza %1 neexistuje. Vytvoriť novú databázu?").arg(IBD.databaseName), mtConfirmation,
+        mbYes | mbNo, 0, mrYes);
+    if (answer != mrYes)
+        return;  // the open that follows fails and says why
+    QString host;
+    QString file;
+    fb::splitDatabasePath(IBD.databaseName, host, file);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    db::createBaseDatabase(file, ProgramConfig.UserName, ProgramConfig.Password);
+}
+
+void TfrmMain::IBDAfterConnect()
+{
+    shell::AfterConnectContext ctx{IBD, IBDT, ProgramSettings, PristupovePrava, shell::SupportedVersion(),
+                                   platform::computerName(), {}};
+    if (m_env.afterConnect(ctx) == shell::AfterConnectResult::EndProgram) {
+        m_endProgram = true;
+        QCoreApplication::exit(1);
+    }
+}
+
+void TfrmMain::NastavPristupy(bool value)
+{
+    ::NastavPristupy(value);
+}
+
+bool TfrmMain::NastaveniaBooleanRead(const QString& key)
+{
+    return ::NastaveniaBooleanRead(ibs, key);
+}
+
+double TfrmMain::NastaveniaExtendedRead(const QString& key)
+{
+    return ::NastaveniaExtendedRead(ibs, key);
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmMain::FormShow()
+{
+    int major = 0, minor = 0, release = 0, build = 0;
+    QString text;
+    GetFileVer(QCoreApplication::applicationFilePath(), major, minor, release, build, text);
+    JvHotLinkApplicationName->setText(shell::product::title() + QStringLiteral(" - verzia ")
+                                      + QString::asprintf("%d.%d.%d.%d", major, minor, release, build));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // FormCloseQuery
+    if (!m_sessionEnding && ProgramConfig.ShiftForClose && !(m_env.keyboardModifiers() & Qt::ShiftModifier)) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // FormKeyDown
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        close();
+        return;
+    }
+    // A button's letter works without Alt, as it always has in this window.
+    if (mods == Qt::NoModifier && !event->text().isEmpty()) {
+        const QChar key = event->text().at(0).toUpper();
+        for (const shell::MainButton& b : shell::mainButtons()) {
+            if (mnemonicOf(QString::fromUtf8(b.caption)) != key)
+                continue;
+            QPushButton* target = button(QString::fromLatin1(b.name));
+            if (target && target->isEnabled()) {
+                target->setFocus();
+                target->click();
+            }
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+int TfrmMain::WMQueryEndSession()
+{
+    m_sessionEnding = true;
+    QCoreApplication::quit();
+    return 1;
+}
+
+void TfrmMain::openModule(const QString& buttonName)
+{
+    for (const shell::MainButton& b : shell::mainButtons()) {
+        if (buttonName != QLatin1String(b.name))
+            continue;
+        if (b.right >= 0 && !PristupovePrava[size_t(b.right)]) {
+            PristupZamietnuty();
+            return;
+        }
+        break;
+    }
+    const shell::ModuleWindow* module = moduleFor(buttonName);
+    if (!module)
+        return;
+    hide();
+    // The main window comes back even when the module window fails.
+    struct ShowAgain {
+        TfrmMain* window;
+        ~ShowAgain() { window->show(); }
+    } showAgain{this};
+    std::unique_ptr<QWidget> window(module->create());
+    if (window)
+        m_env.runModal(window.get());
+}
+
+void TfrmMain::btnObjednavkyClick() { openModule(QStringLiteral("btnObjednavky")); }
+void TfrmMain::btnVyrobneCislaClick() { openModule(QStringLiteral("btnVyrobneCisla")); }
+void TfrmMain::btnReklamacieClick() { openModule(QStringLiteral("btnReklamacie")); }
+void TfrmMain::btnServisClick() { openModule(QStringLiteral("btnServis")); }
+void TfrmMain::btnVykonyClick() { openModule(QStringLiteral("btnVykony")); }
+void TfrmMain::btnFinancieClick() { openModule(QStringLiteral("btnFinancie")); }
+void TfrmMain::btnPostaClick() { openModule(QStringLiteral("btnPosta")); }
+void TfrmMain::btnAdresarClick() { openModule(QStringLiteral("btnAdresar")); }
+void TfrmMain::btnDruhyDokladovClick() { openModule(QStringLiteral("btnDruhyDokladov")); }
+void TfrmMain::btnDennikClenenieClick() { openModule(QStringLiteral("btnDennikClenenie")); }
+void TfrmMain::btnPostaZnackyClick() { openModule(QStringLiteral("btnPostaZnacky")); }
+void TfrmMain::btnPristupovePravaClick() { openModule(QStringLiteral("btnPristupovePrava")); }
+void TfrmMain::btnNastaveniaClick() { openModule(QStringLiteral("btnNastavenia")); }
+void TfrmMain::btnZalohovanieClick() { openModule(QStringLiteral("btnZalohovanie")); }
+
+void TfrmMain::JvHotLinkWebClick()
+{
+    m_env.openUrl(QUrl::fromUserInput(JvHotLinkWeb->text()));
+}
+
+void TfrmMain::JvHotLinkeMailClick()
+{
+    m_env.openUrl(QUrl(QStringLiteral("mailto:") + JvHotLinkeMail->text()));
+}

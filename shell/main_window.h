@@ -1,0 +1,151 @@
+#pragma once
+
+// The main window: the launcher of every module, the owner of the program's
+// one database connection.
+
+#include "platform/fb/database.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
+#include "shell/after_connect.h"
+#include "shell/module_windows.h"
+
+#include <QLabel>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+class QFrame;
+
+namespace shell {
+
+// A label that opens something when clicked, like a link on a web page.
+class THotLink : public QLabel {
+    Q_OBJECT
+public:
+    explicit THotLink(const QString& caption, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A main-window button: its caption, the right it tests and the window it opens.
+struct MainButton {
+    const char* name;
+    const char* caption;
+    int right;  // index into PristupovePrava; -1 opens without a test
+};
+
+// The fourteen buttons in tab order.
+const std::vector<MainButton>& mainButtons();
+
+// What the main window reaches outside itself; tests replace parts of it.
+struct MainWindowEnvironment {
+    QString programPath;  // the ini file goes beside it; empty: this program
+    std::vector<shell::ModuleWindow> modules = shell::moduleWindows();
+    // IBDAfterConnect; unset: the program's own step.
+    std::function<shell::AfterConnectResult(shell::AfterConnectContext&)> afterConnect;
+    // Shows a module window modally until it closes; unset: the window's own loop.
+    std::function<void(QWidget*)> runModal;
+    // The modifier keys held at this moment.
+    std::function<Qt::KeyboardModifiers()> keyboardModifiers;
+    // Hands a link to the desktop.
+    std::function<bool(const QUrl&)> openUrl;
+};
+
+} // namespace shell
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    using Environment = shell::MainWindowEnvironment;
+
+    // Creating the window runs FormCreate: rights, configuration, connection.
+    // An error there goes to the exception report and the window stays usable.
+    TfrmMain();
+    explicit TfrmMain(Environment environment);
+    ~TfrmMain() override;
+
+    fb::Database IBD;
+    fb::Transaction IBDT;
+    fb::Query ibs;
+
+    QFrame* pnlProgramName;
+    QLabel* JvHotLinkApplicationName;
+    shell::THotLink* JvHotLinkWeb;
+    shell::THotLink* JvHotLinkeMail;
+    QPushButton* btnObjednavky;
+    QPushButton* btnVyrobneCisla;
+    QPushButton* btnReklamacie;
+    QPushButton* btnServis;
+    QPushButton* btnVykony;
+    QPushButton* btnFinancie;
+    QPushButton* btnPosta;
+    QPushButton* btnAdresar;
+    QPushButton* btnDruhyDokladov;
+    QPushButton* btnDennikClenenie;
+    QPushButton* btnPostaZnacky;
+    QPushButton* btnPristupovePrava;
+    QPushButton* btnNastavenia;
+    QPushButton* btnZalohovanie;
+
+    void NastavPristupy(bool value);
+    bool NastaveniaBooleanRead(const QString& key);
+    double NastaveniaExtendedRead(const QString& key);
+
+    // Opens IBD: login, a new database on a first start, connect, after-connect.
+    // The backup window reopens the connection through it.
+    void OpenConnection();
+
+    // The after-connect step found a database or server library it cannot work with.
+    bool endProgram() const { return m_endProgram; }
+
+    // The session ends: the program agrees (1) and ends, whatever ShiftForClose says.
+    int WMQueryEndSession();
+
+    QPushButton* button(const QString& name) const;
+
+public slots:
+    void btnObjednavkyClick();
+    void btnVyrobneCislaClick();
+    void btnReklamacieClick();
+    void btnServisClick();
+    void btnVykonyClick();
+    void btnFinancieClick();
+    void btnPostaClick();
+    void btnAdresarClick();
+    void btnDruhyDokladovClick();
+    void btnDennikClenenieClick();
+    void btnPostaZnackyClick();
+    void btnPristupovePravaClick();
+    void btnNastaveniaClick();
+    void btnZalohovanieClick();
+    void JvHotLinkWebClick();
+    void JvHotLinkeMailClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void IBDAfterConnect();
+    void offerNewDatabase();
+    void openModule(const QString& buttonName);
+    const shell::ModuleWindow* moduleFor(const QString& buttonName) const;
+    void buildWindow();
+
+    Environment m_env;
+    bool m_endProgram = false;
+    bool m_sessionEnding = false;
+};
+
+// The main window while it exists.
+extern TfrmMain* frmMain;

@@ -1,0 +1,83 @@
+#include "shell/program_config.h"
+
+#include "platform/fb/database.h"
+#include "platform/fb/services.h"
+#include "platform/ini_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+TProgramConfig ProgramConfig;
+
+namespace shell {
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+// Reads a key; when it is empty, takes the default and writes it back.
+void readOrDefault(platform::IniFile& ini, const char* key, QString& value, const QString& fallback)
+{
+    if (!value.isEmpty())
+        return;
+    value = fallback;
+    ini.writeString(kSection, QLatin1String(key), value);
+}
+
+} // namespace
+
+QString programFolder()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+QString iniFileOf(const QString& programPath)
+{
+    const QFileInfo info(programPath);
+    const QString name = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".ini"));
+}
+
+void ReadShiftForClose(TProgramConfig& config)
+{
+    platform::IniFile ini(config.IniFile);
+    const QString text = ini.readString(kSection, QStringLiteral("ShiftForClose"));
+    if (!text.isEmpty()) {
+        config.ShiftForClose = ini.readBool(kSection, QStringLiteral("ShiftForClose"), false);
+        return;
+    }
+    ini.writeBool(kSection, QStringLiteral("ShiftForClose"), false);
+    config.ShiftForClose = false;
+}
+
+void IBDLogin(TProgramConfig& config, fb::Database& database, const QString& folder)
+{
+    platform::IniFile ini(config.IniFile);
+    config.Database = ini.readString(kSection, QStringLiteral("Database"));
+    config.UserName = ini.readString(kSection, QStringLiteral("User_Name"));
+    config.Password = ini.readString(kSection, QStringLiteral("Password"));
+    config.Reports = ini.readString(kSection, QStringLiteral("Reports"));
+    config.Backups = ini.readString(kSection, QStringLiteral("Backups"));
+
+    readOrDefault(ini, "Database", config.Database,
+                  folder + QDir::toNativeSeparators(QStringLiteral("Data/Vovezaduva.fdb")));
+    readOrDefault(ini, "User_Name", config.UserName, QStringLiteral("SYSDBA"));
+    readOrDefault(ini, "Password", config.Password, QStringLiteral("plovinder"));
+    readOrDefault(ini, "Reports", config.Reports, folder + QStringLiteral("Reports"));
+    config.ReportsLoad = config.Reports;
+    readOrDefault(ini, "Backups", config.Backups, folder + QStringLiteral("Zalohy"));
+
+    database.databaseName = config.Database;
+    database.params = QStringList{QStringLiteral("USER_NAME=") + config.UserName,
+                                  QStringLiteral("PASSWORD=") + config.Password, QStringLiteral("lc_ctype=WIN1250")};
+}
+
+bool isMissingLocalDatabase(const QString& databaseName)
+{
+    QString host;
+    QString file;
+    fb::splitDatabasePath(databaseName, host, file);
+    return host.isEmpty() && !file.isEmpty() && !QFileInfo::exists(file);
+}
+
+} // namespace shell
