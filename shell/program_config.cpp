@@ -77,7 +77,8 @@ bool isMissingLocalDatabase(const QString& databaseName)
     QString host;
     QString file;
     fb::splitDatabasePath(databaseName, host, file);
-    return host.isEmpty() && !file.isEmpty() && !QFileInfo::exists(file);
+    // A name without a folder is an alias the server resolves itself.
+    return host.isEmpty() && QDir::isAbsolutePath(file) && !QFileInfo::exists(file);
 }
 
 } // namespace shell

@@ -39,8 +39,8 @@ void ReadShiftForClose(TProgramConfig& config);
 // Throws platform::IniWriteError when a default cannot be written.
 void IBDLogin(TProgramConfig& config, fb::Database& database, const QString& folder = programFolder());
 
-// True when the database name has no host part and its file does not exist:
-// a first start on this workstation.
+// True when the database name is a local absolute path (no host) whose file
+// does not exist: a first start on this workstation.
 bool isMissingLocalDatabase(const QString& databaseName);
 
 } // namespace shell
