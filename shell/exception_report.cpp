@@ -66,15 +66,22 @@ quintptr preferredBase(const QString& path)
     return 0;
 }
 
+// Fonts, caches and locale data are mapped files too; modules are ELF files.
+bool isElfFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(SELFMAG) == QByteArray(ELFMAG, SELFMAG);
+}
+
 QMap<QString, QString> cpuInfo()
 {
     QMap<QString, QString> info;
     QFile f(QStringLiteral("/proc/cpuinfo"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return info;
-    // The first processor speaks for all of them.
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    // The first processor speaks for all of them. (A /proc file reports no size: read to its end.)
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty())
             break;
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -203,8 +210,8 @@ QStringList reportModules()
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (maps.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QSet<QString> seen;
-        while (!maps.atEnd()) {
-            const QString line = QString::fromLocal8Bit(maps.readLine()).trimmed();
+        for (const QByteArray& raw : maps.readAll().split('\n')) {
+            const QString line = QString::fromLocal8Bit(raw).trimmed();
             const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (parts.size() < 6 || !parts[5].startsWith(QLatin1Char('/')))
                 continue;
@@ -212,6 +219,8 @@ QStringList reportModules()
             if (seen.contains(path) || parts[2].toULongLong(nullptr, 16) != 0)
                 continue;
             seen.insert(path);
+            if (!isElfFile(path))
+                continue;
             modules.insert(quintptr(parts[0].section(QLatin1Char('-'), 0, 0).toULongLong(nullptr, 16)), path);
         }
     }
