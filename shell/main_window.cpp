@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "controls/kvo_button.h"
 #include "db/base_schema.h"
 #include "platform/computer_name.h"
 #include "platform/fb/services.h"
@@ -200,7 +201,7 @@ void TfrmMain::buildWindow()
     links->addWidget(JvHotLinkeMail);
     header->addLayout(links);
 
-    QPushButton** members[] = {&btnObjednavky,     &btnVyrobneCisla, &btnReklamacie,  &btnServis,
+    TKvoBtn** members[] = {&btnObjednavky,     &btnVyrobneCisla, &btnReklamacie,  &btnServis,
                                &btnVykony,         &btnFinancie,     &btnPosta,       &btnAdresar,
                                &btnDruhyDokladov,  &btnDennikClenenie, &btnPostaZnacky, &btnPristupovePrava,
                                &btnNastavenia,     &btnZalohovanie};
@@ -217,20 +218,16 @@ void TfrmMain::buildWindow()
     const std::vector<shell::MainButton>& table = shell::mainButtons();
     QWidget* previous = nullptr;
     for (size_t i = 0; i < table.size(); ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(table[i].caption), this);
+        auto* b = new TKvoBtn(QString::fromUtf8(table[i].caption), this);
         b->setObjectName(QString::fromLatin1(table[i].name));
         b->setIcon(shell::moduleIcon(b->objectName()));
         b->setIconSize(QSize(32, 32));
         b->setMinimumSize(210, 46);
-        b->setAutoDefault(false);
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
         b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
         // A button whose module is not in the program yet cannot be pressed.
         b->setEnabled(moduleFor(b->objectName()) != nullptr);
         *members[i] = b;
-        connect(b, &QPushButton::clicked, this, handlers[i]);
+        connect(b, &TKvoBtn::clicked, this, handlers[i]);
         // Left column 1..7, right column A, D, C, U, P, N, Z.
         grid->addWidget(b, int(i % 7), int(i / 7));
         if (previous)
@@ -255,9 +252,9 @@ const shell::ModuleWindow* TfrmMain::moduleFor(const QString& buttonName) const
     return nullptr;
 }
 
-QPushButton* TfrmMain::button(const QString& name) const
+TKvoBtn* TfrmMain::button(const QString& name) const
 {
-    return findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
+    return findChild<TKvoBtn*>(name, Qt::FindDirectChildrenOnly);
 }
 
 void TfrmMain::FormCreate()
@@ -362,7 +359,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
         for (const shell::MainButton& b : shell::mainButtons()) {
             if (mnemonicOf(QString::fromUtf8(b.caption)) != key)
                 continue;
-            QPushButton* target = button(QString::fromLatin1(b.name));
+            TKvoBtn* target = button(QString::fromLatin1(b.name));
             if (target && target->isEnabled()) {
                 target->setFocus();
                 target->click();

@@ -18,6 +18,7 @@
 
 class QPushButton;
 class QFrame;
+class TKvoBtn;
 
 namespace shell {
 
@@ -79,20 +80,20 @@ public:
     QLabel* JvHotLinkApplicationName;
     shell::THotLink* JvHotLinkWeb;
     shell::THotLink* JvHotLinkeMail;
-    QPushButton* btnObjednavky;
-    QPushButton* btnVyrobneCisla;
-    QPushButton* btnReklamacie;
-    QPushButton* btnServis;
-    QPushButton* btnVykony;
-    QPushButton* btnFinancie;
-    QPushButton* btnPosta;
-    QPushButton* btnAdresar;
-    QPushButton* btnDruhyDokladov;
-    QPushButton* btnDennikClenenie;
-    QPushButton* btnPostaZnacky;
-    QPushButton* btnPristupovePrava;
-    QPushButton* btnNastavenia;
-    QPushButton* btnZalohovanie;
+    TKvoBtn* btnObjednavky;
+    TKvoBtn* btnVyrobneCisla;
+    TKvoBtn* btnReklamacie;
+    TKvoBtn* btnServis;
+    TKvoBtn* btnVykony;
+    TKvoBtn* btnFinancie;
+    TKvoBtn* btnPosta;
+    TKvoBtn* btnAdresar;
+    TKvoBtn* btnDruhyDokladov;
+    TKvoBtn* btnDennikClenenie;
+    TKvoBtn* btnPostaZnacky;
+    TKvoBtn* btnPristupovePrava;
+    TKvoBtn* btnNastavenia;
+    TKvoBtn* btnZalohovanie;
 
     void NastavPristupy(bool value);
     bool NastaveniaBooleanRead(const QString& key);
@@ -108,7 +109,7 @@ public:
     // The session ends: the program agrees (1) and ends, whatever ShiftForClose says.
     int WMQueryEndSession();
 
-    QPushButton* button(const QString& name) const;
+    TKvoBtn* button(const QString& name) const;
 
 public slots:
     void btnObjednavkyClick();

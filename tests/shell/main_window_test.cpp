@@ -2,6 +2,7 @@
 // failures that end in the exception report.
 #include "shell/main_window.h"
 
+#include "controls/kvo_button.h"
 #include "platform/user_store.h"
 #include "shell/access_rights.h"
 #include "shell/exception_dialog.h"
@@ -201,10 +202,10 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         QStringLiteral("&P. Prístupové práva"), QStringLiteral("&N. Nastavenia"),    QStringLiteral("&Z. Zálohovanie")};
     const auto& table = shell::mainButtons();
     ASSERT_EQ(table.size(), size_t(14));
-    QPushButton* first = w.button(QString::fromLatin1(table[0].name));
+    TKvoBtn* first = w.button(QString::fromLatin1(table[0].name));
     QWidget* cursor = first;
     for (size_t i = 0; i < table.size(); ++i) {
-        QPushButton* b = w.button(QString::fromLatin1(table[i].name));
+        TKvoBtn* b = w.button(QString::fromLatin1(table[i].name));
         ASSERT_NE(b, nullptr) << table[i].name;
         EXPECT_EQ(b->text(), captions[int(i)]);
         EXPECT_EQ(b->iconSize(), QSize(32, 32));
@@ -212,7 +213,7 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         // Only the registered module can be opened.
         EXPECT_EQ(b->isEnabled(), b == w.btnAdresar) << table[i].name;
         // Left column 1..7, right column A..Z, each from the top down.
-        const QPushButton* columnHead = w.button(QString::fromLatin1(table[i < 7 ? 0 : 7].name));
+        const TKvoBtn* columnHead = w.button(QString::fromLatin1(table[i < 7 ? 0 : 7].name));
         EXPECT_EQ(b->x(), columnHead->x());
         if (i % 7)
             EXPECT_GT(b->y(), w.button(QString::fromLatin1(table[i - 1].name))->y());
