@@ -1,0 +1,48 @@
+#pragma once
+
+// What a list window hands its print request to: the print window. The list
+// fills the window's first query and transaction, names the report, opens the
+// query and shows the window unless the query is empty. The print window
+// registers itself here; tests register a recording one.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace fb {
+class Database;
+class Query;
+class Transaction;
+} // namespace fb
+
+namespace framework {
+
+class PrintWindow {
+public:
+    virtual ~PrintWindow() = default;
+
+    // The snapshot transaction of the print window and its first query.
+    virtual fb::Transaction& Transaction() = 0;
+    virtual fb::Query& Query() = 0;
+    // The report's title and its template file name (e.g. "Vovezaduva.frf");
+    // the print window finds the file in the reports folders.
+    virtual void SetReport(const QString& title, const QString& fileName) = 0;
+    // Opens the first query (its SQL and parameters are set); false when it
+    // gives no row.
+    virtual bool Open() = 0;
+    // Shows the window modally.
+    virtual int ShowModal() = 0;
+};
+
+using PrintWindowFactory = std::function<std::unique_ptr<PrintWindow>(fb::Database& database, QWidget* parent)>;
+
+// Installs the factory of print windows; returns the previous one.
+PrintWindowFactory setPrintWindowFactory(PrintWindowFactory factory);
+// A new print window; without a factory, a window that shows the rows of the
+// query in the quick-print preview.
+std::unique_ptr<PrintWindow> CreatePrintWindow(fb::Database& database, QWidget* parent);
+
+} // namespace framework
