@@ -7,6 +7,7 @@
 #include "shell/access_rights.h"
 #include "shell/exception_dialog.h"
 #include "shell/program_config.h"
+#include "tests/shell/private_server.h"
 #include "tests/support/recording_presenter.h"
 #include "tests/support/test_database.h"
 
@@ -165,6 +166,23 @@ TEST_F(MainWindow, WrongServerPathEndsInTheReport)
     EXPECT_EQ(presenter.count(), 0);  // a server path is never offered for creation
     ASSERT_EQ(reports.size(), 1);
     EXPECT_FALSE(w.IBD.isConnected());
+}
+
+TEST_F(MainWindow, WrongPasswordEndsInTheReportWithTheServersError)
+{
+    if (!testsupport::PrivateServer::available())
+        GTEST_SKIP() << "firebird3.0-server is not installed";
+    testsupport::PrivateServer server;
+    writeIni("[Settings]\nDatabase=" + server.databaseName(server.folder() + QStringLiteral("/x.fdb")).toUtf8()
+             + "\nPassword=zle\n");
+    TfrmMain w(env);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reportClasses.value(0), QStringLiteral("Exception class: fb::Error"));
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Your user name and password are not defined"))) << qPrintable(reports[0]);
+    EXPECT_FALSE(w.IBD.isConnected());
+    EXPECT_EQ(afterConnectCalls, 0);
+    w.show();
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainWindow, UnwritableConfigurationEndsInTheReportBeforeConnecting)

@@ -7,6 +7,7 @@
 #include "platform/fb/transaction.h"
 #include "shell/kvo_unit.h"
 #include "tests/support/recording_presenter.h"
+#include "tests/shell/private_server.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -178,12 +179,19 @@ TEST_F(VypisChybu_, ForeignKeysOfTheAddressBook)
     }
 }
 
-TEST_F(VypisChybu_, LoginRejectedIsAWarningWithMinusOne)
+TEST(VypisChybuServer, LoginRejectedIsAWarningWithMinusOne)
 {
-    // The embedded engine trusts every login; the server's error is built as it sends it.
-    const fb::Error e(335544472, -902,
-                      QStringLiteral("Your user name and password are not defined. Ask your database administrator "
-                                     "to set up a Firebird login."));
+    // The embedded engine trusts every login; a server of our own checks it.
+    if (!testsupport::PrivateServer::available())
+        GTEST_SKIP() << "firebird3.0-server is not installed";
+    testsupport::PrivateServer server;
+    const fb::Error e = raised([&] {
+        fb::Database db;
+        db.databaseName = server.databaseName(server.folder() + QStringLiteral("/none.fdb"));
+        db.params = QStringList{QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=zle"),
+                                QStringLiteral("lc_ctype=WIN1250")};
+        db.open();
+    });
     check(e, 335544472, {-1, 1, mtWarning, 335544472, "Hlásenie #335544472\r\n\r\nUživateľské meno alebo heslo"});
 }
 
