@@ -144,6 +144,16 @@ TEST(UpperCSY, GivesTheServerKeyForEveryWindows1250Character)
         EXPECT_EQ(client[i], server[i]) << "character U+" << QString::number(all[i].unicode(), 16).toStdString();
 }
 
+TEST(CisloSlovom, SpellsAmountsInSlovak)
+{
+    // Forwarded to the shared routine; decoded from Windows-1250 on the way.
+    EXPECT_EQ(Cislo_Slovom(0), QString());
+    EXPECT_EQ(Cislo_Slovom(2500), QStringLiteral("dvetisícpäťsto"));
+    EXPECT_EQ(Cislo_Slovom(123456789),
+              QStringLiteral("jednostodvadsaťtrimiliónovštyristopäťdesiatšesťtisícsedemstoosemdesiatdeväť"));
+    EXPECT_EQ(Cislo_Slovom(20000000000LL), QStringLiteral("!!!!! veľké číslo !!!!!"));
+}
+
 TEST(Dates, AddYear)
 {
     struct Case {
