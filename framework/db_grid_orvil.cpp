@@ -26,6 +26,7 @@ void TColumn::Assign(const TColumn& source)
     Color = source.Color;
     TitleFont = source.TitleFont;
     TitleColor = source.TitleColor;
+    DisplayFormat = source.DisplayFormat;
 }
 
 TDbGridOrvil::TDbGridOrvil(QWidget* parent)
@@ -178,7 +179,7 @@ QList<framework::DataSetModel::ColumnBinding> TDbGridOrvil::bindings() const
 {
     QList<framework::DataSetModel::ColumnBinding> list;
     for (const auto& c : m_columns)
-        list.append({c->FieldName, c->TitleCaption});
+        list.append({c->FieldName, c->TitleCaption, c->DisplayFormat});
     return list;
 }
 
@@ -479,7 +480,9 @@ void TDbGridOrvil::CheckRow()
         m_checkedStringList.Check(GetKeyDataString());
     if (OnCheckRow)
         OnCheckRow(this);
-    repaintGrid();
+    // During a walk the grid repaints once when the display resumes.
+    if (!m_dataSet || !m_dataSet->controlsDisabled())
+        repaintGrid();
 }
 
 void TDbGridOrvil::UnCheckAll()

@@ -80,7 +80,12 @@ TfrmDBGridKvoFind::TfrmDBGridKvoFind(TDbGridKvo* grid, int field, Page page, con
     m_grid->setColorSelectedRow(true);
 }
 
-TfrmDBGridKvoFind::~TfrmDBGridKvoFind() = default;
+TfrmDBGridKvoFind::~TfrmDBGridKvoFind()
+{
+    // A window that was never closed (a test drove it) still ends the green cell.
+    if (m_grid)
+        m_grid->setColorSelectedRow(false);
+}
 
 QString TfrmDBGridKvoFind::rememberedText()
 {
@@ -235,7 +240,8 @@ void TfrmDBGridKvoFind::keyPressEvent(QKeyEvent* event)
 
 void TfrmDBGridKvoFind::done(int result)
 {
-    m_grid->setColorSelectedRow(false);
+    if (m_grid)
+        m_grid->setColorSelectedRow(false);
     const QString key = geometryKey();
     UserStore::setValue(key, QStringLiteral("Left"), x());
     UserStore::setValue(key, QStringLiteral("Top"), y());

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QPointer>
 
 class QDateEdit;
 class QLineEdit;
@@ -52,7 +53,7 @@ private:
     void setBoxColor(const QColor& color);
     bool handleKey(QKeyEvent* event);
 
-    TDbGridKvo* m_grid;
+    QPointer<TDbGridKvo> m_grid;
     int m_field;
     Page m_page;
     QStackedWidget* m_pages = nullptr;
