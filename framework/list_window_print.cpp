@@ -1,10 +1,17 @@
 #include "framework/list_window_print.h"
 
+#include "framework/list_window_support.h"
 #include "framework/quick_print.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 
 #include <QDialog>
+#include <QDir>
+
+#ifdef VOVEZADUVA_HAS_PRINT_WINDOW
+#include "framework/print_window.h"
+#include "shell/program_config.h"
+#endif
 
 namespace framework {
 namespace {
@@ -15,8 +22,42 @@ PrintWindowFactory& factory()
     return f;
 }
 
-// Until a print window is registered the rows go to the quick-print preview,
-// so a list still prints what it selected.
+#ifdef VOVEZADUVA_HAS_PRINT_WINDOW
+
+// The print window "Tlač..." with the module's template from the reports folder.
+class TlacPrintWindow : public PrintWindow {
+public:
+    TlacPrintWindow(fb::Database& database, QWidget* parent)
+        : m_frm(database, parent)
+    {
+    }
+
+    fb::Transaction& Transaction() override { return m_frm.IBT; }
+    fb::Query& Query() override { return m_frm.ib1; }
+
+    void SetReport(const QString& title, const QString& fileName) override
+    {
+        m_frm.frReport1.title = title;
+        m_frm.frReport1.fileName = QDir(ProgramConfig.Reports).filePath(fileName);
+        m_frm.ReportsLoad = ProgramConfig.ReportsLoad;
+    }
+
+    bool Open() override
+    {
+        m_frm.OpenQueries();
+        return !m_frm.IsEmpty();
+    }
+
+    int ShowModal() override { return ExecModal(m_frm); }
+
+private:
+    TfrmTlac m_frm;
+};
+
+#endif
+
+// Without the print window the rows go to the quick-print preview, so a list
+// still prints what it selected.
 class PreviewPrintWindow : public PrintWindow {
 public:
     PreviewPrintWindow(fb::Database& database, QWidget* parent)
@@ -74,7 +115,11 @@ std::unique_ptr<PrintWindow> CreatePrintWindow(fb::Database& database, QWidget* 
 {
     if (factory())
         return factory()(database, parent);
+#ifdef VOVEZADUVA_HAS_PRINT_WINDOW
+    return std::make_unique<TlacPrintWindow>(database, parent);
+#else
     return std::make_unique<PreviewPrintWindow>(database, parent);
+#endif
 }
 
 } // namespace framework

@@ -4,6 +4,11 @@
 #include "framework/my_units.h"
 #include "tests/framework/list_window_fixture.h"
 
+#ifdef VOVEZADUVA_HAS_PRINT_WINDOW
+#include "framework/print_window.h"
+#include "shell/program_config.h"
+#endif
+
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
 
@@ -587,5 +592,31 @@ TEST_F(ListWindowTest, PrintingTwelveHundredRowsFillsTheScratchTable)
     EXPECT_EQ(printed.rows, 1200);
     EXPECT_EQ(count(QStringLiteral("select count(*) from temp_spracuj where zaradenie='TEST-POZNAMKY'")), 1200);
 }
+
+#ifdef VOVEZADUVA_HAS_PRINT_WINDOW
+TEST_F(ListWindowTest, ThePrintWindowGetsTheReportFromTheReportsFolderAndTheRows)
+{
+    framework::setPrintWindowFactory(nullptr);
+    const TProgramConfig saved = ProgramConfig;
+    QTemporaryDir reports;
+    ProgramConfig.Reports = reports.path();
+    contacts({QStringLiteral("Adam")});
+    for (int i = 1; i <= 3; ++i)
+        note(i, QStringLiteral("t%1").arg(i), 1, 9);
+    auto list = openList<TfrmTestPoznamky>();
+    expectModal([&reports](QDialog& d) {
+        auto& frm = as<TfrmTlac>(d);
+        EXPECT_EQ(frm.frReport1.title, QStringLiteral("Tlač poznámok"));
+        EXPECT_EQ(frm.frReport1.fileName, QDir(reports.path()).filePath(QStringLiteral("Vovezaduva.frf")));
+        ASSERT_TRUE(frm.frReport1.masterData());
+        EXPECT_EQ(frm.frReport1.masterData()->rowCount(), 3);
+        EXPECT_TRUE(frm.IBT.isActive()) << "the rows come from one snapshot";
+        frm.done(QDialog::Rejected);
+    });
+    list->btnTlac->trigger();
+    EXPECT_TRUE(presenter.empty());
+    ProgramConfig = saved;
+}
+#endif
 
 } // namespace
