@@ -188,6 +188,7 @@ void TDbGridOrvil::ColumnsChanged()
     const int row = m_dataSet ? m_dataSet->recNo() : -1;
     m_model->setColumns(bindings());
     applyColumnLayout();
+    LockedChanged();
     if (row >= 0)
         followDataSet(row);
 }
