@@ -112,7 +112,19 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (field < 0)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return m_dataSet->displayText(index.row(), field);
+    case Qt::DisplayRole: {
+        const QString& format = m_columns[index.column()].displayFormat;
+        if (!format.isEmpty() && !m_dataSet->isNull(index.row(), field)) {
+            const QVariant v = m_dataSet->value(index.row(), field);
+            switch (v.typeId()) {
+            case QMetaType::QDateTime: return v.toDateTime().toString(format);
+            case QMetaType::QDate: return v.toDate().toString(format);
+            case QMetaType::QTime: return v.toTime().toString(format);
+            default: break;
+            }
+        }
+        return m_dataSet->displayText(index.row(), field);
+    }
     case Qt::EditRole: return m_dataSet->value(index.row(), field);
     default: return {};
     }

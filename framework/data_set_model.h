@@ -21,6 +21,7 @@ public:
     struct ColumnBinding {
         QString fieldName;
         QString caption;
+        QString displayFormat;  // dates and times; empty: the data set's text
     };
 
     explicit DataSetModel(QObject* parent = nullptr);

@@ -72,6 +72,9 @@ public:
     std::optional<QColor> Color;      // none: the grid's colour
     std::optional<QFont> TitleFont;   // none: the grid's title font
     std::optional<QColor> TitleColor; // none: the fixed colour
+    // Date, time and timestamp values shown in this Qt format ("dd.MM.yyyy - HH:mm:ss");
+    // empty: the user's locale.
+    QString DisplayFormat;
 };
 
 // Colours and font of one cell as it is about to be drawn.
