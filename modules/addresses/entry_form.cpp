@@ -1,0 +1,141 @@
+#include "modules/addresses/entry_form.h"
+
+#include "controls/memo.h"
+#include "controls/validated_edit.h"
+#include "controls/kvo_button.h"
+#include "modules/tab_order.h"
+#include "platform/mail_handoff.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TfrmCAdresarPridaj::MailSender& mailSender()
+{
+    static TfrmCAdresarPridaj::MailSender sender;
+    return sender;
+}
+
+TIBEdit* textField(const QString& name, QWidget* parent)
+{
+    auto* e = new TIBEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(50);
+    e->setMinimumWidth(320);
+    return e;
+}
+
+} // namespace
+
+TfrmCAdresarPridaj::TfrmCAdresarPridaj(fb::Database& db, QWidget* parent)
+    : EntryForm(db, parent)
+{
+    setObjectName(u"frmCAdresarPridaj"_s);
+    CaptionAdd = u"Pridanie kontaktu"_s;
+    CaptionEdit = u"Oprava kontaktu"_s;
+    Table = u"adresar"_s;
+    ReadSql = {u"SELECT MENO,ULICA,MESTO,TELEFON,EMAIL,POZNAMKA"_s, u"FROM ADRESAR where JEDIN=:JEDIN"_s};
+    InsertSql = {u"INSERT INTO ADRESAR (JEDIN,MENO,ULICA,MESTO,TELEFON,"_s,
+                 u"EMAIL,POZNAMKA,NAZOV_UPLNY) VALUES (:JEDIN,:MENO,:ULICA,:MESTO,:TELEFON,"_s,
+                 u":EMAIL,:POZNAMKA,:NAZOV_UPLNY)"_s};
+    UpdateSql = {u"UPDATE ADRESAR SET MENO=:MENO,ULICA=:ULICA,MESTO=:MESTO,"_s,
+                 u"TELEFON=:TELEFON,EMAIL=:EMAIL,POZNAMKA=:POZNAMKA,"_s,
+                 u"NAZOV_UPLNY=:NAZOV_UPLNY where JEDIN=:JEDIN"_s};
+
+    // Created in tab order.
+    eDBMeno = textField(u"eDBMeno"_s, this);
+    eDBMeno->setRequired(true);
+    eDBMeno->Database = &db;
+    eDBMeno->UniqueTest = true;
+    eDBMeno->UTableName = u"adresar"_s;
+    eDBMeno->UTestColumn = u"meno"_s;
+    eDBMeno->UniqueColumn = u"jedin"_s;
+    eDBUlica = textField(u"eDBUlica"_s, this);
+    eDBMesto = textField(u"eDBMesto"_s, this);
+    eDBTelefon = textField(u"eDBTelefon"_s, this);
+    eDBEmail = textField(u"eDBEmail"_s, this);
+    eDBEmail->setButtonVisible(true);
+    eDBEmail->OnButtonClick = [this](QObject*) { eDBEmailButtonClick(); };
+
+    AddRow(u"Meno:"_s, eDBMeno);
+    AddRow(u"Ulica:"_s, eDBUlica);
+    AddRow(u"Mesto:"_s, eDBMesto);
+    AddRow(u"Telefón:"_s, eDBTelefon);
+    AddRow(u"e-mail:"_s, eDBEmail);
+
+    gbPoznamka = new QGroupBox(u"&Poznámka:"_s, this);
+    gbPoznamka->setObjectName(u"gbPoznamka"_s);
+    eDBPoznamka = new TIBMemo(gbPoznamka);
+    eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
+    eDBPoznamka->setMinimumHeight(90);
+    auto* note = new QLabel(u"(Ctrl+Enter=nový riadok)"_s, gbPoznamka);
+    auto* group = new QVBoxLayout(gbPoznamka);
+    group->addWidget(note);
+    group->addWidget(eDBPoznamka);
+    // The group's mnemonic lands in the memo.
+    gbPoznamka->setFocusProxy(eDBPoznamka);
+    Body()->addWidget(gbPoznamka, Body()->rowCount(), 0, 1, 2);
+
+    Bind(u"MENO"_s, eDBMeno);
+    Bind(u"ULICA"_s, eDBUlica);
+    Bind(u"MESTO"_s, eDBMesto);
+    Bind(u"TELEFON"_s, eDBTelefon);
+    Bind(u"EMAIL"_s, eDBEmail);
+    Bind(u"POZNAMKA"_s, eDBPoznamka);
+    BindValue(u"NAZOV_UPLNY"_s, [this] { return QVariant(VratNazovUplny()); });
+    ValidationOrder = {eDBMeno, eDBUlica, eDBMesto, eDBTelefon, eDBEmail};
+    modules::TabOrder({eDBMeno, eDBUlica, eDBMesto, eDBTelefon, eDBEmail, eDBPoznamka, btnDalsi, btnZapis, btnNezapis});
+    NameField = eDBMeno;
+}
+
+QString TfrmCAdresarPridaj::VratNazovUplny(const QString& meno, const QString& telefon, const QString& email,
+                                          const QString& mesto)
+{
+    QString nazov = meno;
+    for (const QString& part : {telefon, email, mesto}) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            nazov += u", "_s + trimmed;
+    }
+    return nazov.left(75);
+}
+
+QString TfrmCAdresarPridaj::VratNazovUplny() const
+{
+    return VratNazovUplny(eDBMeno->text(), eDBTelefon->text(), eDBEmail->text(), eDBMesto->text());
+}
+
+void TfrmCAdresarPridaj::Shown()
+{
+    // The shown record is never its own duplicate.
+    eDBMeno->UniqueColumnValue = RecordId;
+}
+
+TfrmCAdresarPridaj::MailSender TfrmCAdresarPridaj::setMailSender(MailSender sender)
+{
+    MailSender previous = std::move(mailSender());
+    mailSender() = std::move(sender);
+    return previous;
+}
+
+void TfrmCAdresarPridaj::eDBEmailButtonClick()
+{
+    const QString address = eDBEmail->text().trimmed();
+    if (address.isEmpty())
+        return;
+    platform::MailMessage message;
+    message.recipientAddress = address;
+    message.recipientName = eDBMeno->text();
+    // The user writes and sends it in the mail client's own window.
+    if (mailSender()) {
+        mailSender()(message);
+        return;
+    }
+    platform::MailHandoff handoff;
+    handoff.send(message);
+}
