@@ -19,9 +19,41 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
+#include <pthread.h>
+#include <thread>
 
 namespace {
+
+// The session ends (logout, shutdown: SIGTERM or SIGHUP; Ctrl+C in a
+// terminal): the main window agrees and the program ends. The signals are
+// blocked in every thread, the database engine's included (a signal arriving
+// in one of its threads leaves it spinning at detach), and one thread of our
+// own waits for them.
+void watchEndOfSession()
+{
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&endSignals, signal);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    std::thread([endSignals] {
+        for (;;) {
+            int received = 0;
+            if (sigwait(&endSignals, &received) != 0)
+                return;
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(app, [] {
+                    if (frmMain)
+                        frmMain->WMQueryEndSession();
+                    else
+                        QCoreApplication::quit();
+                }, Qt::QueuedConnection);
+            }
+        }
+    }).detach();
+}
 
 bool isCommandLineRun(int argc, char** argv)
 {
@@ -82,6 +114,8 @@ int main(int argc, char** argv)
         return runCommandLine();
     }
 
+    // Before any other thread exists, so that all of them inherit the blocked endSignals.
+    watchEndOfSession();
     shell::TApplication app(argc, argv);
     // The main window decides when the program ends; a module window closing
     // while the main window is hidden must not end it.
