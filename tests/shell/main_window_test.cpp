@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "controls/kvo_button.h"
+#include "platform/computer_name.h"
 #include "platform/user_store.h"
 #include "shell/access_rights.h"
 #include "shell/exception_dialog.h"
@@ -246,6 +247,29 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
     EXPECT_EQ(w.JvHotLinkApplicationName->text(), QStringLiteral("Vovezaduva - verzia 1.7.114.22"));
     // Not resizable.
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
+}
+
+TEST_F(MainWindow, TheProgramsOwnAfterConnectLoadsThisWorkstationsRights)
+{
+    // A database at the supported version: no upgrade window, no message.
+    testsupport::TestDatabase tdb(testsupport::TestDatabase::Level::Supported);
+    tdb.exec(QStringLiteral("insert into pristupy (jedin, computer_name, adresar_select) values (1, '%1', 1)")
+                 .arg(platform::computerName().left(50)));
+    useDatabase(tdb.path());
+    addModule("btnAdresar");
+    addModule("btnPristupovePrava");
+    env.afterConnect = nullptr;
+    TfrmMain w(env);
+    EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join(QLatin1Char('\n')));
+    EXPECT_EQ(presenter.count(), 0);
+    EXPECT_FALSE(w.endProgram());
+    w.show();
+
+    w.btnAdresar->click();
+    EXPECT_FALSE(mainVisibleWhileModal);
+    w.btnPristupovePrava->click();
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."));
 }
 
 TEST_F(MainWindow, ModuleButtonHidesOpensDestroysAndShowsAgain)
