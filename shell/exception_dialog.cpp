@@ -63,7 +63,8 @@ TExceptionDialog::TExceptionDialog(const ExceptionInfo& info, QWidget* focused, 
     TextLabel->setFrameShape(QFrame::NoFrame);
     TextLabel->viewport()->setAutoFillBackground(false);
     TextLabel->setToolTip(QStringLiteral("Použite Ctrl+C pre skopírovanie chybovej správy do schránky"));
-    TextLabel->setMinimumHeight(70);
+    // Four lines of the message; a longer one scrolls.
+    TextLabel->setFixedHeight(TextLabel->fontMetrics().lineSpacing() * 4 + 8);
 
     Label1 = new QLabel(QStringLiteral("POZOR: Pokiaľ sa chyba vyskytuje častejšie, stlačte tlačidlo \"Odoslať\" pre "
                                        "odoslanie chybovej správy programátorovi."),
