@@ -905,6 +905,10 @@ void TDbGridOrvil::keyPressEvent(QKeyEvent* event)
         ev = replaced.get();
     }
 
+    // Ctrl+End means the last record, not the last one fetched so far.
+    if (key == Qt::Key_End && (mods & Qt::ControlModifier) && m_dataSet && m_dataSet->isActive())
+        m_dataSet->fetchAll();
+
     QTableView::keyPressEvent(ev);
 
     if (!m_dataSet || !m_dataSet->isActive())

@@ -152,6 +152,20 @@ TEST_F(KvoTest, AFirstScreenFetchesOneChunkAndMarkAllFetchesTheRest)
     EXPECT_EQ(grid->RowCount(), 5000);
 }
 
+TEST_F(KvoTest, CtrlEndGoesToTheLastRecordNotTheLastFetched)
+{
+    insertMany(5000);
+    addColumns();
+    window.show();
+    open(QStringLiteral("select jedin, nazov, datum from t order by jedin"));
+    QApplication::processEvents();
+    ASSERT_LT(ds.fetchedCount(), 5000);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ds.recNo(), 4999);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("JEDIN")).asInteger(), 5000);
+}
+
 TEST_F(KvoTest, MarkingKeys)
 {
     insertMany(5);
