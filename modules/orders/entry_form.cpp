@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,7 +57,7 @@ TfrmEObjednavkyPridaj::TfrmEObjednavkyPridaj(fb::Database& db, QWidget* parent)
     eDBAdresar = modules::CustomerCombo(db, this, 75);
     eDBAdresar->setObjectName(u"eDBAdresar"_s);
     eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(360);
+    eDBAdresar->setMinimumWidth(420);
     btnDBAdresar = AddPickButton();
     btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
     AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
@@ -110,4 +111,8 @@ void TfrmEObjednavkyPridaj::Shown()
 {
     if (Tag == framework::emAdd)
         lblPC->setText(u"PC: %1"_s.arg(ComputerName));
+    // A long customer name shows from its beginning.
+    for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBStav})
+        if (QLineEdit* edit = c->lineEdit())
+            edit->setCursorPosition(0);
 }

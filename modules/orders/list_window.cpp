@@ -8,6 +8,8 @@
 #include "modules/orders/entry_form.h"
 #include "shell/settings_store.h"
 
+#include <QLineEdit>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,11 +52,17 @@ TfrmEObjednavky::TfrmEObjednavky(fb::Database& db, QWidget* parent)
     eOdDatumu = AddFilter(u"Od dátumu:"_s, new TIBDate, u"a.datum>=:DATUM"_s, framework::FilterValue::Date);
     eTyp = AddFilter(u"Typ:"_s, modules::orders::TypCombo(db, nullptr), u"a.typ starting :TYP"_s);
     eStav = AddFilter(u"Stav:"_s, modules::orders::StavCombo(db, nullptr, true), [this] { return stavLine(); },
-                      [this] { eStav->FindIt(10); });
+                      [this] {
+                          eStav->FindIt(10);
+                          if (QLineEdit* edit = eStav->lineEdit())
+                              edit->setCursorPosition(0);
+                      });
     eZakaznik = AddFilter(u"&Zákazník:"_s, modules::CustomerCombo(db, nullptr, 50), u"a.adresar=:ADRESAR"_s,
                           framework::FilterValue::Key);
     ePopis = AddFilter(u"&Popis:"_s, new TIBEdit, u"a.popis containing :POPIS"_s);
     ePopis->setMaxLength(30);
+    eTyp->setMinimumWidth(150);
+    eStav->setMinimumWidth(230);
     eOdDatumu->setObjectName(u"eOdDatumu"_s);
     eTyp->setObjectName(u"eTyp"_s);
     eStav->setObjectName(u"eStav"_s);

@@ -1,19 +1,15 @@
-// Fills a database with a realistic Slovak data set so a newcomer can try the
-// program: customers and partners with diacritics, orders in every state, a few
-// archived orders. Usage: demo-data [DATABASE] (default: the program's own).
+#include "tools/demo_data/demo_data.h"
+
 #include "platform/fb/database.h"
-#include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QSet>
 
-#include <cstdio>
-
+namespace demodata {
 namespace {
 
 const char* const kFirms[] = {
@@ -21,8 +17,8 @@ const char* const kFirms[] = {
     "Stavebniny Považie", "Pekáreň u Mlynára", "Autoservis Ľubochňa", "Kovovýroba Čadca", "Textil Bánovce",
     "Výpočtová technika Ružomberok", "Tlačiareň Orava", "Chladiarenský servis Martin", "Hotel Tatry", "Obecný úrad Terchová",
 };
-const char* const kFirstNames[] = {"Peter", "Ján", "Mária", "Zuzana", "Ľubomír", "Štefan", "Jozef", "Katarína",
-                                    "Žofia", "Ondrej", "Anna", "Miroslav", "Eva", "Dušan", "Lucia", "Tomáš"};
+const char* const kMen[] = {"Peter", "Ján", "Ľubomír", "Štefan", "Jozef", "Ondrej", "Miroslav", "Dušan", "Tomáš"};
+const char* const kWomen[] = {"Mária", "Zuzana", "Katarína", "Žofia", "Anna", "Eva", "Lucia"};
 const char* const kSurnames[] = {"Nový", "Kováč", "Horváth", "Varga", "Tóth", "Baláž", "Szabó", "Molnár",
                                   "Šimko", "Lukáč", "Ďurica", "Čech", "Kráľ", "Žiak", "Mráz", "Šťastný"};
 const char* const kStreets[] = {"Hlavná", "Štúrova", "Kuzmányho", "Hviezdoslavova", "Nám. SNP", "Mierová",
@@ -33,7 +29,11 @@ const char* const kOrderTypes[] = {"oprava", "objednávka tovaru", "servisná pr
                                     "cenová ponuka", "montáž", "záručná oprava", "poznámka"};
 const char* const kGoods[] = {"notebook Lenovo", "tlačiareň HP LaserJet", "monitor Dell 24\"", "router MikroTik",
                                "UPS APC 1500", "kopírka Canon", "server Fujitsu", "chladnička Whirlpool"};
-const int kStates[] = {0, 1, 2, 3, 8, 9};
+const char* const kFaults[] = {"nefunguje po zapnutí", "doplniť príslušenstvo", "hlučný ventilátor",
+                                "nečíta pamäťovú kartu", "praská obraz", "nedrží batéria"};
+const char* const kWorkstations[] = {"PULT", "SERVIS-1", "SERVIS-2", "KANCELARIA"};
+// Every state the value list holds: open ones more often, as in a working shop.
+const int kStates[] = {0, 0, 1, 1, 2, 3, 8, 9, 9, 9};
 
 template <typename T, std::size_t N>
 QString pick(const T (&items)[N])
@@ -46,14 +46,21 @@ int bounded(int n)
     return QRandomGenerator::global()->bounded(n);
 }
 
-// The composed display name every form writes: name, telephone, e-mail, town.
-QString displayName(const QString& name, const QString& phone, const QString& email, const QString& town)
+// A woman's surname: Nový gives Nová, Kováč Kováčová, Šimko Šimková.
+QString feminine(const QString& surname)
 {
-    QString full = name;
-    for (const QString& part : {phone, email, town})
-        if (!part.trimmed().isEmpty())
-            full += QStringLiteral(", ") + part.trimmed();
-    return full.left(75);
+    if (surname.endsWith(QChar(u'ý')))
+        return surname.chopped(1) + QChar(u'á');
+    if (surname.endsWith(QLatin1Char('a')) || surname.endsWith(QLatin1Char('o')))
+        return surname.chopped(1) + QStringLiteral("ová");
+    return surname + QStringLiteral("ová");
+}
+
+QString personName()
+{
+    if (bounded(2))
+        return pick(kSurnames) + QLatin1Char(' ') + pick(kMen);
+    return feminine(pick(kSurnames)) + QLatin1Char(' ') + pick(kWomen);
 }
 
 QString asciiFold(QString s)
@@ -65,30 +72,41 @@ QString asciiFold(QString s)
     return s;
 }
 
-void fill(fb::Database& db, int addresses, int orders, int archived)
+QDateTime someTimeAgo(int maxDays)
 {
-    fb::Transaction tr(db);
-    tr.params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
-    tr.start();
+    const QDate day = QDate::currentDate().addDays(-bounded(maxDays));
+    return qMin(QDateTime(day, QTime(7 + bounded(10), bounded(60), bounded(60))), QDateTime::currentDateTime());
+}
 
+bool tableExists(fb::Database& db, fb::Transaction& tr, const QString& table)
+{
+    fb::Query q(db, tr);
+    q.sql << QStringLiteral("select count(*) from rdb$relations where rdb$relation_name=:NAME");
+    q.setParam(QStringLiteral("NAME"), table.toUpper());
+    q.execute();
+    return q.field(0).asInt() > 0;
+}
+
+QList<int> addAddresses(fb::Database& db, fb::Transaction& tr, int count)
+{
     fb::Query address(db, tr);
     address.sql << QStringLiteral("insert into adresar (jedin,meno,ulica,mesto,telefon,email,poznamka,nazov_uplny)")
                 << QStringLiteral("values (:JEDIN,:MENO,:ULICA,:MESTO,:TELEFON,:EMAIL,:POZNAMKA,:NAZOV)");
     fb::Query key(db, tr);
     key.sql << QStringLiteral("select gen_id(adresar_id,1) from rdb$database");
-    QList<int> keys;
     QSet<QString> usedNames;
     {
         fb::Query existing(db, tr);
-        existing.sql << QStringLiteral("select upper(meno) from adresar");
+        existing.sql << QStringLiteral("select meno from adresar");
         for (existing.execute(); !existing.eof(); existing.next())
-            usedNames.insert(existing.field(0).asString());
+            usedNames.insert(existing.field(0).asString().toUpper());
     }
-    for (int i = 0; i < addresses; ++i) {
+    QList<int> keys;
+    for (int i = 0; i < count; ++i) {
         QString name;
         do {
             name = i < static_cast<int>(std::size(kFirms)) ? QString::fromUtf8(kFirms[i])
-                                                           : pick(kSurnames) + QLatin1Char(' ') + pick(kFirstNames);
+                                                           : personName();
             if (usedNames.contains(name.toUpper()))
                 name += QStringLiteral(" %1").arg(bounded(900) + 100);
         } while (usedNames.contains(name.toUpper()));
@@ -103,53 +121,112 @@ void fill(fb::Database& db, int addresses, int orders, int archived)
         address.setParam(QStringLiteral("MENO"), name);
         address.setParam(QStringLiteral("ULICA"), QStringLiteral("%1 %2").arg(pick(kStreets)).arg(bounded(120) + 1));
         address.setParam(QStringLiteral("MESTO"), town);
-        address.setParam(QStringLiteral("TELEFON"), phone.isEmpty() ? QVariant() : QVariant(phone));
-        address.setParam(QStringLiteral("EMAIL"), email.isEmpty() ? QVariant() : QVariant(email));
-        address.setParam(QStringLiteral("POZNAMKA"), bounded(5) ? QVariant() : QVariant(QStringLiteral("Stály zákazník, platí na faktúru.")));
+        // The forms store a field left empty as an empty text.
+        address.setParam(QStringLiteral("TELEFON"), phone);
+        address.setParam(QStringLiteral("EMAIL"), email);
+        address.setParam(QStringLiteral("POZNAMKA"), bounded(5) ? QString() : QStringLiteral("Stály zákazník, platí na faktúru."));
         address.setParam(QStringLiteral("NAZOV"), displayName(name, phone, email, town));
         address.execute();
     }
+    return keys;
+}
 
-    auto insertOrders = [&](const QString& table, int count, bool archive) {
-        fb::Query order(db, tr);
-        // The live table stamps its own entry time; the archive keeps the date it is given.
-        order.sql << QStringLiteral("insert into %1 (jedin,adresar,stav,typ,popis,computer_name%2)").arg(table, archive ? QStringLiteral(",datum") : QString())
-                  << QStringLiteral("values (gen_id(objednavky_id,1),:ADRESAR,:STAV,:TYP,:POPIS,:PC%1)").arg(archive ? QStringLiteral(",:DATUM") : QString());
-        for (int i = 0; i < count; ++i) {
-            order.setParam(QStringLiteral("ADRESAR"), keys[bounded(static_cast<int>(keys.size()))]);
-            order.setParam(QStringLiteral("STAV"), archive ? 9 : kStates[bounded(static_cast<int>(std::size(kStates)))]);
-            order.setParam(QStringLiteral("TYP"), pick(kOrderTypes));
-            order.setParam(QStringLiteral("POPIS"), QStringLiteral("%1 – %2.\nZákazník žiada vyrozumenie telefonicky.")
-                                                       .arg(pick(kGoods), bounded(2) ? QStringLiteral("nefunguje po zapnutí") : QStringLiteral("doplniť príslušenstvo")));
-            order.setParam(QStringLiteral("PC"), QStringLiteral("PC-%1").arg(bounded(4) + 1));
-            if (archive)
-                order.setParam(QStringLiteral("DATUM"), QDateTime::currentDateTime().addDays(-400 - bounded(700)));
-            order.execute();
-        }
+void addOrders(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, int count, bool archive)
+{
+    const QString table = archive ? QStringLiteral("objednavky_archiv") : QStringLiteral("objednavky");
+    fb::Query key(db, tr);
+    key.sql << QStringLiteral("select gen_id(objednavky_id,1) from rdb$database");
+    fb::Query order(db, tr);
+    order.sql << QStringLiteral("insert into %1 (jedin,adresar,stav,typ,popis,computer_name)").arg(table)
+              << QStringLiteral("values (:JEDIN,:ADRESAR,:STAV,:TYP,:POPIS,:PC)");
+    // The live table stamps its own entry time on insert; a demo spreads them over the months.
+    fb::Query datum(db, tr);
+    datum.sql << QStringLiteral("update %1 set datum=:DATUM where jedin=:JEDIN").arg(table);
+    for (int i = 0; i < count; ++i) {
+        key.execute();
+        const int jedin = key.field(0).asInt();
+        key.close();
+        order.setParam(QStringLiteral("JEDIN"), jedin);
+        order.setParam(QStringLiteral("ADRESAR"), customers[bounded(static_cast<int>(customers.size()))]);
+        order.setParam(QStringLiteral("STAV"), archive ? (bounded(4) ? 9 : 8) : kStates[bounded(static_cast<int>(std::size(kStates)))]);
+        order.setParam(QStringLiteral("TYP"), pick(kOrderTypes));
+        order.setParam(QStringLiteral("POPIS"), QStringLiteral("%1 – %2.\nZákazník žiada vyrozumenie telefonicky.").arg(pick(kGoods), pick(kFaults)));
+        order.setParam(QStringLiteral("PC"), pick(kWorkstations));
+        order.execute();
+        datum.setParam(QStringLiteral("JEDIN"), jedin);
+        datum.setParam(QStringLiteral("DATUM"), archive ? someTimeAgo(700).addDays(-400) : someTimeAgo(240));
+        datum.execute();
+    }
+}
+
+// Complaints, service jobs and serial numbers: the columns every version since
+// their tables came keeps; the rest stays empty.
+void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, const Counts& counts)
+{
+    struct Kind {
+        const char* table;
+        int count;
+        const char* insert;
+    } kinds[] = {
+        {"vyrobne_cisla", counts.serialNumbers,
+         "insert into vyrobne_cisla (jedin,datum,adresar,typ,cislo) values (gen_id(vyrobne_cisla_id,1),:DATUM,:ADRESAR,:PREDMET,:CISLO)"},
+        {"reklamacie", counts.complaints,
+         "insert into reklamacie (jedin,datum,adresar,cislo,zavada,stav) values (gen_id(reklamacie_id,1),:DATUM,:ADRESAR,:CISLO,:TEXT,:STAV)"},
+        {"servis", counts.service,
+         "insert into servis (jedin,datum,adresar,predmet,cislo,popis) values (gen_id(servis_id,1),:DATUM,:ADRESAR,:PREDMET,:CISLO,:TEXT)"},
     };
-    insertOrders(QStringLiteral("objednavky"), orders, false);
-    insertOrders(QStringLiteral("objednavky_archiv"), archived, true);
-    tr.commit();
+    for (const Kind& kind : kinds) {
+        if (kind.count <= 0 || !tableExists(db, tr, QString::fromLatin1(kind.table)))
+            continue;
+        fb::Query q(db, tr);
+        q.sql << QString::fromUtf8(kind.insert);
+        const QStringList names = q.paramNames();
+        for (int i = 0; i < kind.count; ++i) {
+            const QString goods = pick(kGoods);
+            const QVariant values[][2] = {
+                {QStringLiteral("DATUM"), someTimeAgo(365).date()},
+                {QStringLiteral("ADRESAR"), customers[bounded(static_cast<int>(customers.size()))]},
+                {QStringLiteral("CISLO"), QStringLiteral("SN%1").arg(4100000 + bounded(900000))},
+                {QStringLiteral("PREDMET"), goods},
+                {QStringLiteral("TEXT"), pick(kFaults)},
+                {QStringLiteral("STAV"), bounded(3)},
+            };
+            for (const auto& v : values)
+                if (names.contains(v[0].toString()))
+                    q.setParam(v[0].toString(), v[1]);
+            q.execute();
+        }
+    }
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+QString displayName(const QString& name, const QString& phone, const QString& email, const QString& town)
 {
-    QCoreApplication app(argc, argv);
-    fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Vovezaduva.fdb"));
-    try {
-        fb::Database db;
-        db.databaseName = path;
-        db.params = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"), QStringLiteral("lc_ctype=WIN1250")};
-        db.open();
-        fill(db, 300, 1500, 60);
-        std::printf("Demo data written to %s\n", qPrintable(path));
-    } catch (const fb::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
+    QString full = name;
+    for (const QString& part : {phone, email, town})
+        if (!part.trimmed().isEmpty())
+            full += QStringLiteral(", ") + part.trimmed();
+    return full.left(75);
 }
+
+void fill(fb::Database& db, const Counts& counts)
+{
+    fb::Transaction tr(db);
+    tr.params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    tr.start();
+    try {
+        const QList<int> customers = addAddresses(db, tr, counts.addresses);
+        if (!customers.isEmpty()) {
+            addOrders(db, tr, customers, counts.orders, false);
+            addOrders(db, tr, customers, counts.archived, true);
+            addCases(db, tr, customers, counts);
+        }
+        tr.commit();
+    } catch (...) {
+        tr.rollback();
+        throw;
+    }
+}
+
+} // namespace demodata

@@ -1,0 +1,99 @@
+// The two modules opened from the main window, on the connection the main
+// window opened from its configuration file, under the rights it read.
+#include "controls/validated_edit.h"
+#include "modules/addresses/entry_form.h"
+#include "modules/addresses/list_window.h"
+#include "modules/orders/list_window.h"
+#include "platform/computer_name.h"
+#include "shell/main_window.h"
+#include "tests/modules/module_fixture.h"
+
+#include <QFile>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using modulestest::key;
+using modulestest::type;
+
+namespace {
+
+class HlavneOkno : public modulestest::ModuleFixture {
+protected:
+    std::unique_ptr<TfrmMain> openMain()
+    {
+        QFile ini(tempPath(u"Vovezaduva.ini"_s));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(u"[Settings]\r\nDatabase=%1\r\nUser_Name=SYSDBA\r\nPassword=masterkey\r\nReports=%2\r\n"
+                  "Backups=%3\r\nShiftForClose=0\r\n"_s
+                      .arg(db.path(), tempPath(u"Reports"_s), tempPath(u"Zalohy"_s))
+                      .toUtf8());
+        ini.close();
+        TfrmMain::Environment env;
+        env.programPath = tempPath(u"Vovezaduva"_s);
+        env.runModal = [](QWidget* w) { framework::ExecModal(*qobject_cast<QDialog*>(w)); };
+        auto main = std::make_unique<TfrmMain>(env);
+        EXPECT_TRUE(main->IBD.isConnected());
+        activate(main.get());
+        return main;
+    }
+};
+
+TEST_F(HlavneOkno, OpensTheAddressBookAddsAContactAndComesBack)
+{
+    auto main = openMain();
+    EXPECT_TRUE(main->btnAdresar->isEnabled());
+    EXPECT_TRUE(main->btnObjednavky->isEnabled());
+
+    expect<TfrmCAdresar>([&](TfrmCAdresar& list) {
+        EXPECT_FALSE(main->isVisible()) << "the main window steps aside";
+        EXPECT_EQ(&list.database(), &main->IBD);
+        key(Qt::Key_P);
+        EXPECT_EQ(field(list, u"MENO"_s), u"Ďurica Ľubomír"_s);
+        key(Qt::Key_Escape);
+    });
+    expect<TfrmCAdresarPridaj>([](TfrmCAdresarPridaj&) {
+        type(u"Ďurica Ľubomír"_s);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        type(u"Čadca"_s);
+        key(Qt::Key_F12);
+    });
+    QTest::keyClick(main.get(), 'a');
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(scalar(u"select nazov_uplny from adresar"_s).toString(), u"Ďurica Ľubomír, Čadca"_s);
+
+    expect<TfrmEObjednavky>([](TfrmEObjednavky& list) {
+        EXPECT_EQ(list.windowTitle(), u"Evidencia objednávok, poznámok,..."_s);
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), '1');
+    EXPECT_TRUE(presenter.empty());
+}
+
+TEST_F(HlavneOkno, AWorkstationAllowedOnlyToLookAtAddressesIsRefusedOrders)
+{
+    exec(u"insert into pristupy (jedin, computer_name, adresar_select) values (1, '%1', 1)"_s
+             .arg(platform::computerName()));
+    contacts({u"Adamec Jozef"_s});
+    auto main = openMain();
+    QTest::keyClick(main.get(), '1');
+    EXPECT_EQ(texts(), QStringList{u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s});
+    presenter.clear();
+
+    expect<TfrmCAdresar>([this](TfrmCAdresar&) {
+        key(Qt::Key_P);
+        key(Qt::Key_Delete);
+        EXPECT_EQ(presenter.count(), 2);
+        key(Qt::Key_Return);
+        key(Qt::Key_Escape);
+    });
+    expect<TfrmCAdresarPridaj>([](TfrmCAdresarPridaj& f) {
+        EXPECT_TRUE(f.eDBMeno->ReadOnly());
+        EXPECT_TRUE(f.btnNezapis->isHidden());
+        key(Qt::Key_F12);
+    });
+    QTest::keyClick(main.get(), 'a');
+    EXPECT_EQ(scalar(u"select count(*) from adresar"_s).toInt(), 1);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+// A realistic Slovak data set for trying the program: customers and partners
+// with diacritics, orders in every state entered over the last months, a few
+// archived orders, and some complaints, service jobs and serial numbers.
+
+#include <QString>
+
+namespace fb {
+class Database;
+}
+
+namespace demodata {
+
+struct Counts {
+    int addresses = 300;
+    int orders = 1500;
+    int archived = 60;
+    int complaints = 40;  // each of these three only where its table exists
+    int service = 40;
+    int serialNumbers = 80;
+};
+
+// Adds the data to a database at the supported version; names already used
+// in the address book are not used again. Throws fb::Error.
+void fill(fb::Database& db, const Counts& counts = {});
+
+// The composed display name every form writes (see TfrmCAdresarPridaj).
+QString displayName(const QString& name, const QString& phone, const QString& email, const QString& town);
+
+} // namespace demodata

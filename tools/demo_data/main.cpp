@@ -1,0 +1,41 @@
+// demo-data [DATABASE]: brings the database (default: the program's own) to
+// the version the program supports, then fills it with the demo data set.
+#include "platform/fb/database.h"
+#include "platform/fb/engine.h"
+#include "platform/fb/error.h"
+#include "shell/upgrade_command.h"
+#include "tools/demo_data/demo_data.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
+    const QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
+                                  : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Vovezaduva.fdb"));
+    const QString user = QStringLiteral("SYSDBA");
+    const QString password = QStringLiteral("masterkey");
+    // The data set is written for the supported schema: an older database is
+    // upgraded first, a newer one is left alone.
+    if (shell::upgradeDatabase(path, user, password) != 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Databáza %1 nie je vo verzii, ktorú program podporuje.").arg(path)));
+        return 1;
+    }
+    try {
+        fb::Database db;
+        db.databaseName = path;
+        db.params = {QStringLiteral("USER_NAME=") + user, QStringLiteral("PASSWORD=") + password, QStringLiteral("lc_ctype=WIN1250")};
+        db.open();
+        demodata::fill(db);
+        std::printf("%s\n", qPrintable(QStringLiteral("Demo data written to %1").arg(path)));
+    } catch (const fb::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
