@@ -278,10 +278,8 @@ bool RenderState::knowsFunction(const QString& name) const
     return false;
 }
 
-QString RenderState::display(const Expression& expression, const QVariant& value) const
+int RenderState::scaleOf(const Expression& expression) const
 {
-    if (value.typeId() != QMetaType::Double)
-        return displayText(value);
     auto s = m_scales.constFind(&expression);
     if (s == m_scales.constEnd()) {
         // A computed amount keeps the decimals of the amounts it is made of.
@@ -293,7 +291,14 @@ QString RenderState::display(const Expression& expression, const QVariant& value
         }
         s = m_scales.insert(&expression, scale);
     }
-    return displayText(value, s.value());
+    return s.value();
+}
+
+QString RenderState::display(const Expression& expression, const QVariant& value) const
+{
+    if (value.typeId() != QMetaType::Double)
+        return displayText(value);
+    return displayText(value, scaleOf(expression));
 }
 
 const Expression* RenderState::expression(const std::string& key)
@@ -641,10 +646,62 @@ void collectFrameBreaks(QTextFrame* frame, QAbstractTextDocumentLayout* layout, 
 
 } // namespace
 
-Flow PreparedReport::Impl::makeFlow(const QString& body) const
+namespace {
+
+// The text engine gives "page-break-after" of an element to its first block,
+// so such a break is moved behind the element as a break before what follows;
+// a break after the very end is returned instead.
+QString movePageBreaksAfter(const QString& html, bool* breakAtEnd)
+{
+    static const QRegularExpression open(QStringLiteral("<([a-zA-Z][a-zA-Z0-9]*)\\b[^>]*page-break-after\\s*:\\s*always[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression declaration(QStringLiteral("page-break-after\\s*:\\s*always\\s*;?"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString out = html;
+    *breakAtEnd = false;
+    // From the last element back, so earlier positions stay valid.
+    std::vector<QRegularExpressionMatch> matches;
+    for (auto it = open.globalMatch(html); it.hasNext();)
+        matches.push_back(it.next());
+    for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
+        const QString tag = m->captured(1);
+        const QRegularExpression tags(QStringLiteral("<(/?)%1\\b[^>]*>").arg(QRegularExpression::escape(tag)),
+                                      QRegularExpression::CaseInsensitiveOption);
+        int depth = 1;
+        qsizetype end = -1;
+        for (auto it = tags.globalMatch(out, m->capturedEnd()); it.hasNext();) {
+            const auto t = it.next();
+            depth += t.captured(1).isEmpty() ? 1 : -1;
+            if (depth == 0) {
+                end = t.capturedEnd();
+                break;
+            }
+        }
+        if (end < 0)
+            continue;
+        const QString rest = out.mid(end);
+        if (rest.trimmed().isEmpty() || !visibleHtml(rest))
+            *breakAtEnd = true;
+        else
+            out.insert(end, QStringLiteral("<div style=\"page-break-before: always\"></div>"));
+        QString openTag = m->captured(0);
+        openTag.remove(declaration);
+        out.replace(m->capturedStart(), m->capturedLength(), openTag);
+    }
+    return out;
+}
+
+} // namespace
+
+Flow PreparedReport::Impl::makeFlow(const QString& source) const
 {
     Flow flow;
+    bool breakAtEnd = false;
+    const QString body = source.contains(QLatin1String("page-break-after"), Qt::CaseInsensitive)
+                           ? movePageBreaksAfter(source, &breakAtEnd)
+                           : source;
     flow.html = body;
+    flow.breakAtEnd = breakAtEnd;
     auto doc = makeDocument(body, content.width());
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     flow.height = layout->documentSize().height();
@@ -666,6 +723,18 @@ Flow PreparedReport::Impl::makeFlow(const QString& body) const
     }
     collectFrameBreaks(doc->rootFrame(), layout, flow.breaks);
     std::sort(flow.breaks.begin(), flow.breaks.end());
+    flow.contentTop = flow.height;
+    flow.contentBottom = 0;
+    for (const auto& [t, b] : lines) {
+        flow.contentTop = qMin(flow.contentTop, t);
+        flow.contentBottom = qMax(flow.contentBottom, b);
+    }
+    for (QTextFrame* f : doc->rootFrame()->childFrames()) {
+        const QRectF r = layout->frameBoundingRect(f);
+        flow.contentTop = qMin(flow.contentTop, r.top());
+        flow.contentBottom = qMax(flow.contentBottom, r.bottom());
+    }
+    flow.contentBottom = qMin(flow.contentBottom, flow.height);
 
     // Lines side by side (table cells) overlap; a page may only end between them.
     std::sort(lines.begin(), lines.end());
@@ -1153,17 +1222,20 @@ void PreparedReport::Impl::paginate()
     for (const int unit : units) {
         if (unit >= 0) {
             const Flow& f = flows[size_t(unit)];
-            bool breakBefore = false, breakAfter = false;
+            // Breaks before the first or after the last ink separate flows;
+            // the margins beyond the ink never take a page of their own.
+            const qreal last = f.contentBottom;
+            bool breakBefore = false, breakAfter = f.breakAtEnd;
             for (const qreal b : f.breaks) {
-                breakBefore = breakBefore || b <= 0.5;
-                breakAfter = breakAfter || b >= f.height - 0.5;
+                breakBefore = breakBefore || b <= f.contentTop + 0.5;
+                breakAfter = breakAfter || b >= last - 0.5;
             }
             if (breakBefore && !pageEmpty())
                 needPage = true;
             if (f.keepTogether && !pageEmpty() && f.height <= bodyHeight && y + f.height > bodyHeight)
                 needPage = true;
             qreal pos = 0;
-            while (pos < f.height - 0.01) {
+            while (pos < last - 0.01) {
                 ensurePage();
                 const qreal avail = bodyHeight - y;
                 if (avail < 1) {
@@ -1173,13 +1245,13 @@ void PreparedReport::Impl::paginate()
                 qreal end = qMin(f.height, pos + avail);
                 bool forced = false;
                 for (const qreal b : f.breaks) {
-                    if (b > pos + 0.5 && b < f.height - 0.5 && b <= end + 0.01) {
+                    if (b > qMax(pos, f.contentTop) + 0.5 && b < last - 0.5 && b <= end + 0.01) {
                         end = b;
                         forced = true;
                         break;
                     }
                 }
-                if (!forced && end < f.height - 0.01) {
+                if (!forced && end < last - 0.01) {
                     // The last place between lines that still fits.
                     auto it = std::upper_bound(f.cuts.begin(), f.cuts.end(), end + 0.01);
                     qreal cut = it == f.cuts.begin() ? pos : *(it - 1);
@@ -1202,7 +1274,7 @@ void PreparedReport::Impl::paginate()
                 pages.back().items.push_back(item);
                 y += end - pos;
                 pos = end;
-                if (forced || pos < f.height - 0.01)
+                if (forced || pos < last - 0.01)
                     needPage = true;
             }
             if (breakAfter)
@@ -1278,7 +1350,9 @@ void PreparedReport::Impl::paintFlowSlice(QPainter& painter, const Flow& flow, q
     const QRectF clip(-content.left(), from, content.width() + content.left() * 2, to - from);
     painter.setClipRect(clip, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    // Lines that only touch the slice belong to the next or the previous page:
+    // drawn clipped they would still be text in a PDF.
+    context.clip = clip.adjusted(0, 0.5, 0, -0.5);
     context.palette.setColor(QPalette::Text, Qt::black);
     doc.documentLayout()->draw(&painter, context);
     painter.restore();

@@ -59,8 +59,10 @@ public:
     bool knowsName(const QString& name) const;
     bool knowsFunction(const QString& name) const;
 
-    // An expression's result as the report prints it.
+    // An expression's result as the report prints it; the decimals of a
+    // computed amount are those of the fields it reads.
     QString display(const Expression& expression, const QVariant& value) const;
+    int scaleOf(const Expression& expression) const;
     const Expression* expression(const std::string& key);
 
     // What Mustache asks for, kept alive until the next render.
@@ -145,6 +147,9 @@ struct Flow {
     qreal height = 0;
     std::vector<qreal> cuts;    // positions a page may end at, ascending
     std::vector<qreal> breaks;  // page breaks the HTML asks for
+    qreal contentTop = 0;       // the first and last ink: margins beyond need no page
+    qreal contentBottom = 0;
+    bool breakAtEnd = false;    // the HTML ends with a page break
     int record = -1;            // the MASTER row it shows, or the first of a group
     bool keepTogether = false;
     mutable std::shared_ptr<QTextDocument> doc;

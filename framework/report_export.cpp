@@ -74,41 +74,49 @@ struct ExportRow {
 
 namespace {
 
-// Walks the table rows of a report in order: head, every record, foot.
+// Walks the table rows of a report in order: head, every record, foot. Cells
+// that are one expression carry its value, so numbers stay numbers.
 template <typename Visit>
 void walkTableRows(PreparedReport::Impl& m, Visit visit)
 {
     RenderState& s = m.state;
     const Template& t = *s.tmpl;
-    auto fromContent = [&](const std::vector<CellContent>& cells, RowKind kind) {
-        ExportRow row;
-        row.kind = kind;
-        for (const CellContent& c : cells)
-            row.cells.push_back({PreparedReport::Impl::plainText(c), {}, -1, false});
-        return row;
+    const int records = s.masterRows;
+    auto row = [&](const RowTemplate& rt, const std::vector<int>* fields, RowKind kind) {
+        ExportRow out;
+        out.kind = kind;
+        const std::vector<CellContent> cells = m.rowCells(rt, fields);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            ExportCell c{PreparedReport::Impl::plainText(cells[i]), {}, -1, false};
+            const CellTemplate& ct = rt.cells[i];
+            if (fields && (*fields)[i] >= 0 && s.row >= 0) {
+                c.value = s.master->value(s.row, (*fields)[i]);
+                c.scale = s.master->fields()[(*fields)[i]].scale;
+                c.typed = true;
+            } else if (ct.single && !ct.singleRaw) {
+                c.value = ct.single->evaluate(s);
+                c.scale = s.scaleOf(*ct.single);
+                c.typed = true;
+            }
+            out.cells.push_back(c);
+        }
+        visit(out);
     };
-    for (const auto& cells : m.table.headCells)
-        visit(fromContent(cells, RowKind::Head));
-    for (int r = 0; r < s.masterRows; ++r) {
+    s.row = records > 0 ? 0 : -1;
+    s.line = 0;
+    for (const RowTemplate& rt : t.headRows)
+        row(rt, nullptr, RowKind::Head);
+    for (int r = 0; r < records; ++r) {
         s.row = r;
         s.line = r + 1;
-        for (size_t j = 0; j < t.bandRows.size(); ++j) {
-            ExportRow row = fromContent(m.rowCells(t.bandRows[j], &m.table.bandFields[j]), RowKind::Body);
-            const std::vector<int>& fields = m.table.bandFields[j];
-            for (size_t i = 0; i < fields.size() && i < row.cells.size(); ++i) {
-                if (fields[i] >= 0) {
-                    row.cells[i].value = s.master->value(r, fields[i]);
-                    row.cells[i].scale = s.master->fields()[fields[i]].scale;
-                    row.cells[i].typed = true;
-                }
-            }
-            visit(row);
-        }
+        for (size_t j = 0; j < t.bandRows.size(); ++j)
+            row(t.bandRows[j], &m.table.bandFields[j], RowKind::Body);
     }
-    s.row = -1;
+    s.row = records > 0 ? records - 1 : -1;
     s.line = 0;
-    for (const auto& cells : m.table.footCells)
-        visit(fromContent(cells, RowKind::Foot));
+    for (const RowTemplate& rt : t.footRows)
+        row(rt, nullptr, RowKind::Foot);
+    s.row = -1;
 }
 
 // The rows of MASTER with all their fields, for layouts that are not a table.
@@ -307,7 +315,7 @@ bool writeXlsx(PreparedReport::Impl& m, const QString& path, QString* error)
                 widths.push_back(8);
             for (const QString& l : c.text.split(u'\n'))
                 widths[i] = qMin(60.0, qMax(widths[i], double(l.size()) + 1));
-            if (row.kind == RowKind::Body && c.typed && c.value.isValid() && !c.value.isNull()) {
+            if (row.kind != RowKind::Head && c.typed && c.value.isValid() && !c.value.isNull()) {
                 const QVariant& v = c.value;
                 if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
                     worksheet_write_number(sheet, r, col, v.toDouble(), whole);

@@ -182,6 +182,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PageSource> pages, QWidget* p
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_view = new PreviewPageView(*m_pages, m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -218,7 +219,9 @@ void PreviewWindow::setZoom(double zoom)
     const QSizeF units = m_pages->pageSizeUnits();
     const QSize room = m_scroll->viewport()->size() - QSize(2 * PreviewPageView::kGap + 4, 2 * PreviewPageView::kGap);
     const double dpiScale = m_view->logicalDpiX() / kUnitsPerInch;
-    if (zoom == 0)
+    if (zoom <= 0 && (room.width() < 50 || room.height() < 50))
+        zoom = 1.0;  // not laid out yet; the viewport's resize comes back here
+    else if (zoom == 0)
         zoom = room.width() / (units.width() * dpiScale);
     else if (zoom < 0)
         zoom = qMin(room.width() / (units.width() * dpiScale), room.height() / (units.height() * dpiScale));
@@ -242,11 +245,13 @@ void PreviewWindow::updatePageControls()
     m_page->setValue(currentPage() + 1);
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* event)
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoom && m_zoom->itemData(m_zoom->currentIndex()).toDouble() <= 0)
+    // A zoom that fits the page follows the room the pages get.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom
+        && m_zoom->itemData(m_zoom->currentIndex()).toDouble() <= 0)
         applyZoomChoice(m_zoom->currentIndex());
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)
