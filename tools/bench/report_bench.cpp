@@ -5,13 +5,16 @@
 // which is what the preview shows first. Several runs; prints each and the median.
 //
 // Usage: report_bench [--rows N] [--runs N] [--png FILE] [--pdf FILE] [--pdf-pages N] [--prepare-only N]
+//                     [--screenshot FILE]
 //   --png writes the first page at 110 dpi; --pdf the first N pages (default 3);
+//   --screenshot the preview window as the user first sees it;
 //   --prepare-only reads the rows once and times N preparations alone (for profiling).
 
 #include "db/base_schema.h"
 #include "framework/report_defaults.h"
 #include "framework/report_engine.h"
 #include "framework/report_functions.h"
+#include "framework/report_preview.h"
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/query.h"
@@ -85,7 +88,7 @@ int main(int argc, char** argv)
     int runs = 3;
     int pdfPages = 3;
     int prepareOnly = 0;
-    QString png, pdf;
+    QString png, pdf, screenshot;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--rows"))
@@ -98,6 +101,8 @@ int main(int argc, char** argv)
             pdf = args[++i];
         else if (args[i] == QLatin1String("--pdf-pages"))
             pdfPages = args[++i].toInt();
+        else if (args[i] == QLatin1String("--screenshot"))
+            screenshot = args[++i];
         else if (args[i] == QLatin1String("--prepare-only"))
             prepareOnly = args[++i].toInt();
     }
@@ -176,6 +181,13 @@ int main(int argc, char** argv)
         std::printf("run %d: %d rows, %d pages: query %.0f ms, prepare %.0f ms, first page %.0f ms, total %.0f ms\n",
                     run + 1, data->rowCount(), prepared->pageCount(), fetch, prepare, paint, sum);
 
+        if (run == 0 && !screenshot.isEmpty()) {
+            report::PreviewWindow window(prepared);
+            window.resize(1180, 860);
+            window.show();
+            QCoreApplication::processEvents();
+            window.grab().save(screenshot);
+        }
         if (run == 0 && !png.isEmpty())
             report::pageImage(*prepared, 0, 110).save(png);
         if (run == 0 && !pdf.isEmpty()) {
