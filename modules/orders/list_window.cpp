@@ -39,7 +39,7 @@ TfrmEObjednavky::TfrmEObjednavky(fb::Database& db, QWidget* parent)
     DescendingByDefault = ProgramSettings.OBJEDNAVKY_DESC;
     Select = ordersQuery(u"from objednavky a"_s);
 
-    //                    field                 title                 sort                width
+    //         field                 title           sort                  width
     AddColumn(u"DATUM"_s,         kDatumPridania, u"a.datum"_s,         150)->DisplayFormat = u"dd.MM.yyyy - HH:mm:ss"_s;
     AddColumn(u"JEDIN"_s,         u"Číslo"_s,     u"a.jedin"_s,          60);
     AddColumn(u"TYP"_s,           u"Typ"_s,       u"a.typ"_s,           140);
@@ -72,6 +72,7 @@ TfrmEObjednavky::TfrmEObjednavky(fb::Database& db, QWidget* parent)
     btnArchiv = AddToolButton(u"btnArchiv"_s, 22, u"Prepne zobrazenie do archívu objednávok"_s, true);
     connect(btnArchiv, &QAction::triggered, this, [this] { btnArchivClick(); });
 
+    // The print query's lines follow the archive toggle: PrintLines().
     Print = framework::ListPrint{QString::fromLatin1(kListName), true, u"Tlač objednávok"_s, u"Vovezaduva.frf"_s, {}};
     DesignedSize = QSize(980, 560);
     FormCreate();
