@@ -1,6 +1,5 @@
 #include "framework/print_icons.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -132,13 +131,26 @@ QPixmap drawArrow(bool left, bool bar)
     return pm;
 }
 
+std::function<QIcon(int)>& provider()
+{
+    static std::function<QIcon(int)> p;
+    return p;
+}
+
 } // namespace
+
+void setPrintIconProvider(std::function<QIcon(int number)> p)
+{
+    provider() = std::move(p);
+}
 
 QIcon printIcon(int number)
 {
-    const QString shared = QStringLiteral(":/icons/large/%1.png").arg(number);
-    if (QFile::exists(shared))
-        return QIcon(shared);
+    if (provider()) {
+        const QIcon icon = provider()(number);
+        if (!icon.isNull())
+            return icon;
+    }
     switch (number) {
     case 1: return QIcon(drawEdit());
     case 3: return QIcon(drawPrinter());

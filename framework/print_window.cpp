@@ -144,7 +144,7 @@ void TfrmTlac::openDesigner()
 {
     if (frReport1.templateText.trimmed().isEmpty() || (!m_templateFromFile && !m_loadError.isEmpty())) {
         const auto master = frReport1.masterData();
-        frReport1.templateText = report::starterTemplate(master ? *master : report::DataSet(), frReport1.title);
+        frReport1.templateText = report::starterTemplate(master ? *master : report::DataSet());
         // The starter stands in for the unusable file only once.
         if (!m_loadError.isEmpty())
             m_loadErrorShown = true;

@@ -1471,9 +1471,8 @@ void PreparedReport::paintPage(int index, QPainter& painter) const
 
 // --- starter template ---
 
-QString starterTemplate(const DataSet& data, const QString& title)
+QString starterTemplate(const DataSet& data)
 {
-    Q_UNUSED(title);
     QString head, cells;
     const int n = data.fieldCount();
     for (int i = 0; i < n; ++i) {

@@ -101,6 +101,6 @@ private:
 
 // A template that prints every field of the data set in a table, with the title,
 // date and page numbers, and a comment that explains the template language.
-QString starterTemplate(const DataSet& data, const QString& title = {});
+QString starterTemplate(const DataSet& data);
 
 } // namespace report
