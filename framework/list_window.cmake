@@ -10,10 +10,5 @@ add_library(framework_forms STATIC
   ${CMAKE_CURRENT_LIST_DIR}/lookup_field.cpp
 )
 target_include_directories(framework_forms PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(framework_forms PUBLIC framework controls shell_upgrade shell_core platform platform_fb
-  Qt6::Widgets)
-# The print window comes with the report engine.
-if(TARGET framework_report)
-  target_link_libraries(framework_forms PUBLIC framework_report)
-  target_compile_definitions(framework_forms PUBLIC VOVEZADUVA_HAS_PRINT_WINDOW)
-endif()
+target_link_libraries(framework_forms PUBLIC framework framework_report controls shell_upgrade shell_core platform
+  platform_fb Qt6::Widgets)

@@ -41,8 +41,7 @@ using PrintWindowFactory = std::function<std::unique_ptr<PrintWindow>(fb::Databa
 
 // Installs the factory of print windows; returns the previous one.
 PrintWindowFactory setPrintWindowFactory(PrintWindowFactory factory);
-// A new print window: the factory's, else TfrmTlac (or, in a build without
-// it, the rows of the query in the quick-print preview).
+// A new print window: the factory's, else TfrmTlac.
 std::unique_ptr<PrintWindow> CreatePrintWindow(fb::Database& database, QWidget* parent);
 
 } // namespace framework

@@ -4,10 +4,8 @@
 #include "framework/my_units.h"
 #include "tests/framework/list_window_fixture.h"
 
-#ifdef VOVEZADUVA_HAS_PRINT_WINDOW
 #include "framework/print_window.h"
 #include "shell/program_config.h"
-#endif
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
@@ -593,7 +591,6 @@ TEST_F(ListWindowTest, PrintingTwelveHundredRowsFillsTheScratchTable)
     EXPECT_EQ(count(QStringLiteral("select count(*) from temp_spracuj where zaradenie='TEST-POZNAMKY'")), 1200);
 }
 
-#ifdef VOVEZADUVA_HAS_PRINT_WINDOW
 TEST_F(ListWindowTest, ThePrintWindowGetsTheReportFromTheReportsFolderAndTheRows)
 {
     framework::setPrintWindowFactory(nullptr);
@@ -617,6 +614,5 @@ TEST_F(ListWindowTest, ThePrintWindowGetsTheReportFromTheReportsFolderAndTheRows
     EXPECT_TRUE(presenter.empty());
     ProgramConfig = saved;
 }
-#endif
 
 } // namespace
