@@ -183,8 +183,7 @@ void TfrmMain::buildWindow()
     JvHotLinkApplicationName->setFont(titleFont);
     JvHotLinkApplicationName->setStyleSheet(QStringLiteral("color: #1d3f73;"));
 
-    const QString web = shell::product::webAddress();
-    JvHotLinkWeb = new shell::THotLink(QString(web).remove(QStringLiteral("https://")), pnlProgramName);
+    JvHotLinkWeb = new shell::THotLink(shell::product::webAddress(), pnlProgramName);
     JvHotLinkWeb->setObjectName(QStringLiteral("JvHotLinkWeb"));
     JvHotLinkeMail = new shell::THotLink(shell::product::supportAddress(), pnlProgramName);
     JvHotLinkeMail->setObjectName(QStringLiteral("JvHotLinkeMail"));

@@ -9,7 +9,7 @@ namespace shell::product {
 
 inline QString title() { return QStringLiteral("Vovezaduva"); }
 inline QString description() { return QStringLiteral("Evidencia objednávok, reklamácií, servisu a pošty"); }
-inline QString webAddress() { return QStringLiteral("https://www.vovezaduva.sk"); }
+inline QString webAddress() { return QStringLiteral("www.vovezaduva.sk"); }
 inline QString supportAddress() { return QStringLiteral("podpora@vovezaduva.sk"); }
 inline QString supportName() { return QStringLiteral("Podpora programu Vovezaduva"); }
 
