@@ -200,7 +200,10 @@ bool writeText(PreparedReport::Impl& m, const QString& path, QString* error)
                     if (i + 1 < lines.size())
                         line += QStringLiteral("  ");
                 }
-                out += line.trimmed().isEmpty() ? QString() : line.remove(QRegularExpression(QStringLiteral("\\s+$")));
+                qsizetype end = line.size();
+                while (end > 0 && line[end - 1].isSpace())
+                    --end;
+                out += QStringView(line).left(end);
                 out += u'\n';
             }
             if (row.kind == RowKind::Head) {

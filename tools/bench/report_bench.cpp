@@ -8,6 +8,7 @@
 //                     [--screenshot FILE]
 //   --png writes the first page at 110 dpi; --pdf the first N pages (default 3);
 //   --screenshot the preview window as the user first sees it;
+//   --export FOLDER times saving the first run's report in every format there;
 //   --prepare-only reads the rows once and times N preparations alone (for profiling).
 
 #include "db/base_schema.h"
@@ -21,6 +22,8 @@
 #include "platform/fb/transaction.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
@@ -88,7 +91,7 @@ int main(int argc, char** argv)
     int runs = 3;
     int pdfPages = 3;
     int prepareOnly = 0;
-    QString png, pdf, screenshot;
+    QString png, pdf, screenshot, exportFolder;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--rows"))
@@ -101,6 +104,8 @@ int main(int argc, char** argv)
             pdf = args[++i];
         else if (args[i] == QLatin1String("--pdf-pages"))
             pdfPages = args[++i].toInt();
+        else if (args[i] == QLatin1String("--export"))
+            exportFolder = args[++i];
         else if (args[i] == QLatin1String("--screenshot"))
             screenshot = args[++i];
         else if (args[i] == QLatin1String("--prepare-only"))
@@ -181,6 +186,17 @@ int main(int argc, char** argv)
         std::printf("run %d: %d rows, %d pages: query %.0f ms, prepare %.0f ms, first page %.0f ms, total %.0f ms\n",
                     run + 1, data->rowCount(), prepared->pageCount(), fetch, prepare, paint, sum);
 
+        if (run == 0 && !exportFolder.isEmpty()) {
+            for (const report::ExportFormat f : {report::ExportFormat::Html, report::ExportFormat::Xlsx,
+                                                 report::ExportFormat::Text, report::ExportFormat::Csv}) {
+                t.restart();
+                QString error;
+                const QString file = QDir(exportFolder).filePath(QStringLiteral("orders.") + report::exportSuffix(f));
+                const bool ok = prepared->exportTo(f, file, &error);
+                std::printf("  export %s: %.0f ms, %lld bytes%s\n", qPrintable(report::exportSuffix(f)), ms(t),
+                            QFileInfo(file).size(), ok ? "" : qPrintable(QStringLiteral(" FAILED ") + error));
+            }
+        }
         if (run == 0 && !screenshot.isEmpty()) {
             report::PreviewWindow window(prepared);
             window.resize(1180, 860);
