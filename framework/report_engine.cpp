@@ -1426,6 +1426,10 @@ void PreparedReport::paintPage(int index, QPainter& painter) const
     }
 
     painter.translate(0, m.headerHeight);
+    // A row taller than a whole page is cut at the footer rather than drawn over it.
+    painter.setClipRect(QRectF(-m.content.left(), 0, m.layout.fullRect(QPageLayout::Inch).width() * kUnitsPerInch,
+                               m.content.height() - m.headerHeight - m.footerHeight + 1),
+                        Qt::IntersectClip);
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Flow:
