@@ -908,20 +908,9 @@ void PreparedReport::Impl::paintRow(QPainter& painter, const RowStyle& style, co
     const qreal top = y + border;
     const qreal bottom = y + height;
     const size_t n = qMin(cells.size(), style.cells.size());
-    if (n == 0)
+    if (n == 0 || style.edges.size() < n + 1)
         return;
-    // Cell edges: outer ones outside the padding, inner ones halfway between cells.
-    std::vector<qreal> edges(n + 1);
-    for (size_t i = 0; i <= n; ++i) {
-        if (i == 0)
-            edges[i] = style.cells[0].x - style.cells[0].padLeft - border / 2;
-        else if (i == n)
-            edges[i] = style.cells[n - 1].x + style.cells[n - 1].width + style.cells[n - 1].padRight + border / 2;
-        else
-            edges[i] = (style.cells[i - 1].x + style.cells[i - 1].width + style.cells[i - 1].padRight
-                        + style.cells[i].x - style.cells[i].padLeft)
-                     / 2;
-    }
+    const std::vector<qreal>& edges = style.edges;
     for (size_t i = 0; i < n; ++i) {
         const CellStyle& c = style.cells[i];
         const CellContent& cell = cells[i];
@@ -949,17 +938,28 @@ void PreparedReport::Impl::paintRow(QPainter& painter, const RowStyle& style, co
         }
         painter.restore();
     }
+    // The rule above the row and those between its cells; the one below is
+    // the next row's, or the table's end on the page (closeTable).
     if (border > 0) {
         painter.save();
-        QPen pen(table.borderColor, border);
-        pen.setCapStyle(Qt::SquareCap);
-        painter.setPen(pen);
-        painter.drawLine(QPointF(edges.front(), y + border / 2), QPointF(edges.back(), y + border / 2));
-        painter.drawLine(QPointF(edges.front(), bottom + border / 2), QPointF(edges.back(), bottom + border / 2));
-        for (qreal x : edges)
-            painter.drawLine(QPointF(x, y + border / 2), QPointF(x, bottom + border / 2));
+        painter.setPen(QPen(table.borderColor, border, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(edges.front() - border / 2, y + border / 2), QPointF(edges[n] + border / 2, y + border / 2));
+        for (size_t i = 0; i <= n; ++i)
+            painter.drawLine(QPointF(edges[i], y), QPointF(edges[i], bottom + border));
         painter.restore();
     }
+}
+
+void PreparedReport::Impl::closeTable(QPainter& painter, const RowStyle& style, qreal y) const
+{
+    const qreal border = table.border;
+    if (border <= 0 || style.edges.empty())
+        return;
+    painter.save();
+    painter.setPen(QPen(table.borderColor, border, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(style.edges.front() - border / 2, y + border / 2),
+                     QPointF(style.edges.back() + border / 2, y + border / 2));
+    painter.restore();
 }
 
 namespace {
@@ -1086,6 +1086,36 @@ void PreparedReport::Impl::buildTable()
     const int footStart = h + samples * k;
     for (size_t i = 0; i < t.footRows.size(); ++i)
         table.foot.push_back(styleRow(footStart + int(i), t.footRows[i]));
+
+    // Cell edges: outer ones outside the padding, inner ones halfway between
+    // cells. Head and foot rows take the band's edges where theirs are close,
+    // so the rules of the whole table line up.
+    auto edgesOf = [&](RowStyle& rs) {
+        const size_t n = rs.cells.size();
+        rs.edges.assign(n + 1, 0);
+        for (size_t i = 0; i <= n && n > 0; ++i) {
+            if (i == 0)
+                rs.edges[i] = rs.cells[0].x - rs.cells[0].padLeft - table.border / 2;
+            else if (i == n)
+                rs.edges[i] = rs.cells[n - 1].x + rs.cells[n - 1].width + rs.cells[n - 1].padRight + table.border / 2;
+            else
+                rs.edges[i] = (rs.cells[i - 1].x + rs.cells[i - 1].width + rs.cells[i - 1].padRight + rs.cells[i].x
+                               - rs.cells[i].padLeft)
+                            / 2;
+        }
+    };
+    for (RowStyle& rs : table.band)
+        edgesOf(rs);
+    const std::vector<qreal> reference = table.band.empty() ? std::vector<qreal>() : table.band.front().edges;
+    for (auto* rows : {&table.head, &table.foot}) {
+        for (RowStyle& rs : *rows) {
+            edgesOf(rs);
+            for (qreal& e : rs.edges)
+                for (const qreal r : reference)
+                    if (std::fabs(e - r) < 4)
+                        e = r;
+        }
+    }
 
     // Cells that are just a field of MASTER.
     for (const RowTemplate& r : t.bandRows) {
@@ -1430,7 +1460,11 @@ void PreparedReport::paintPage(int index, QPainter& painter) const
     painter.setClipRect(QRectF(-m.content.left(), 0, m.layout.fullRect(QPageLayout::Inch).width() * kUnitsPerInch,
                                m.content.height() - m.headerHeight - m.footerHeight + 1),
                         Qt::IntersectClip);
-    for (const PageItem& item : page.items) {
+    // The table's last row on the page and where it ends, for the closing rule.
+    const RowStyle* lastRow = nullptr;
+    qreal tableEnd = 0;
+    for (size_t n = 0; n < page.items.size(); ++n) {
+        const PageItem& item = page.items[n];
         switch (item.kind) {
         case PageItem::Kind::Flow:
             m.paintFlowSlice(painter, m.flows[size_t(item.ref)], item.from, item.to, item.y);
@@ -1440,7 +1474,9 @@ void PreparedReport::paintPage(int index, QPainter& painter) const
             for (size_t i = 0; i < m.table.head.size(); ++i) {
                 m.paintRow(painter, m.table.head[i], m.table.headCells[i], y, m.table.headHeights[i]);
                 y += m.table.headHeights[i];
+                lastRow = &m.table.head[i];
             }
+            tableEnd = y;
             break;
         }
         case PageItem::Kind::Foot: {
@@ -1448,7 +1484,9 @@ void PreparedReport::paintPage(int index, QPainter& painter) const
             for (size_t i = 0; i < m.table.foot.size(); ++i) {
                 m.paintRow(painter, m.table.foot[i], m.table.footCells[i], y, m.table.footHeights[i]);
                 y += m.table.footHeights[i];
+                lastRow = &m.table.foot[i];
             }
+            tableEnd = y;
             break;
         }
         case PageItem::Kind::Records: {
@@ -1461,10 +1499,18 @@ void PreparedReport::paintPage(int index, QPainter& painter) const
                     const qreal h = m.table.lineHeights[size_t(r) * k + j];
                     m.paintRow(painter, m.table.band[j], m.rowCells(t.bandRows[j], &m.table.bandFields[j]), y, h);
                     y += h;
+                    lastRow = &m.table.band[j];
                 }
             }
+            tableEnd = y;
             break;
         }
+        }
+        const bool tableGoesOn = n + 1 < page.items.size() && page.items[n + 1].kind != PageItem::Kind::Flow
+                              && page.items[n + 1].kind != PageItem::Kind::Head;
+        if (lastRow && item.kind != PageItem::Kind::Flow && !tableGoesOn) {
+            m.closeTable(painter, *lastRow, tableEnd);
+            lastRow = nullptr;
         }
     }
     s.row = -1;

@@ -119,6 +119,7 @@ struct CellStyle {
 
 struct RowStyle {
     std::vector<CellStyle> cells;
+    std::vector<qreal> edges;  // x of the rules around and between the cells
 };
 
 // A cell's content: plain text laid out directly, or HTML in a document of its own.
@@ -203,6 +204,7 @@ struct PreparedReport::Impl {
     qreal rowHeight(const detail::RowStyle& style, const std::vector<detail::CellContent>& cells) const;
     void paintRow(QPainter& painter, const detail::RowStyle& style, const std::vector<detail::CellContent>& cells,
                   qreal y, qreal height) const;
+    void closeTable(QPainter& painter, const detail::RowStyle& style, qreal y) const;
 
     QString cellHtml(const CellTemplate& cell);
     QString partsText(const CellTemplate& cell);
