@@ -84,11 +84,6 @@ DesignerWindow::DesignerWindow(Report& report, QWidget* parent)
     m_previewArea->setWidget(m_preview);
     m_previewArea->setWidgetResizable(true);
 
-    auto* left = new QSplitter(Qt::Vertical, this);
-    left->addWidget(m_editor);
-    left->addWidget(m_previewArea);
-    left->setStretchFactor(0, 3);
-    left->setStretchFactor(1, 2);
 
     auto makeTree = [this](const QString& name, const QStringList& headers) {
         auto* tree = new QTreeWidget(this);
@@ -121,11 +116,12 @@ DesignerWindow::DesignerWindow(Report& report, QWidget* parent)
     rightLayout->addWidget(new QLabel(QStringLiteral("Dvojklik vloží značku na miesto kurzora."), right));
     rightLayout->addWidget(m_description);
 
+    // The text, the pages it makes, and what can go into it, side by side.
     auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(left);
+    split->addWidget(m_editor);
+    split->addWidget(m_previewArea);
     split->addWidget(right);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    split->setSizes({520, 420, 260});
 
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
@@ -159,6 +155,15 @@ DesignerWindow::DesignerWindow(Report& report, QWidget* parent)
     updateCaption();
     resize(1200, 850);
     refreshPreview();
+    // The pages are drawn to the preview's width, again when it changes.
+    m_previewArea->viewport()->installEventFilter(this);
+}
+
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_previewArea->viewport() && event->type() == QEvent::Resize)
+        m_timer->start();
+    return QDialog::eventFilter(watched, event);
 }
 
 DesignerWindow::~DesignerWindow() = default;
@@ -279,7 +284,10 @@ void DesignerWindow::refreshPreview()
     }
     m_previewPages = prepared->pageCount();
     const int shown = qMin(m_previewPages, 3);
-    const double dpi = 72;
+    // The pages as wide as the preview leaves room for.
+    const double room = m_previewArea->viewport()->width() - 40;
+    const double inches = prepared->pageLayout().fullRect(QPageLayout::Inch).width();
+    const double dpi = room > 100 ? qBound(30.0, room / inches, 110.0) : 60.0;
     QList<QImage> pages;
     int width = 0, height = 0;
     for (int i = 0; i < shown; ++i) {

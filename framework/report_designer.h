@@ -50,6 +50,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillLists();
     void itemActivated(QTreeWidgetItem* item);
