@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -89,12 +90,28 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double timed(const std::function<void()>& work)
+// Wall time and the process's CPU time (the embedded engine runs in the
+// process), in milliseconds; on a busy machine the CPU time is the steadier.
+struct Times {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void timed(Times& times, const std::function<void()>& work)
 {
     QElapsedTimer t;
+    const double cpu = cpuNow();
     t.start();
     work();
-    return double(t.nsecsElapsed()) / 1e6;
+    times.wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    times.cpu.push_back(cpuNow() - cpu);
 }
 
 // The bare loop; commitEvery > 0 adds GridSpracuj's commit-retaining pattern.
@@ -152,13 +169,7 @@ int main(int argc, char** argv)
         setAsyncWrites(path);
     db.params = kLogin;
     db.open();
-    // temp_spracuj as the upgrades make it.
     exec(db, QStringLiteral("create generator temp_spracuj_id"));
-    exec(db, QStringLiteral("create table temp_spracuj (jedin d_integer not null, cislo d_integer, zaradenie vch_025, "
-                            "connection_id d_integer, constraint pk_temp_spracuj primary key (jedin))"));
-    exec(db, QStringLiteral("create index idx_temp_spracuj_cislo on temp_spracuj(cislo)"));
-    exec(db, QStringLiteral("create index idx_temp_spracuj_zaradenie on temp_spracuj(zaradenie)"));
-    exec(db, QStringLiteral("create index idx_temp_spracuj_conn_id on temp_spracuj(connection_id)"));
     exec(db, QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
                             "insert into objednavky (jedin, typ, stav) values (:i, 'typ', 9); i = i + 1; end end")
                  .arg(rows));
@@ -179,7 +190,19 @@ int main(int argc, char** argv)
     ds.open();
     grid.WalkDataSet([&] { keys.push_back(grid.GetKeyDataInteger()); });
 
-    auto empty = [&] { exec(db, QStringLiteral("delete from temp_spracuj")); };
+    // Each run starts on a new temp_spracuj, as the upgrades make it: deleted
+    // rows would leave garbage for whichever run reads the table first.
+    bool exists = false;
+    auto empty = [&] {
+        if (exists)
+            exec(db, QStringLiteral("drop table temp_spracuj"));
+        exec(db, QStringLiteral("create table temp_spracuj (jedin d_integer not null, cislo d_integer, "
+                                "zaradenie vch_025, connection_id d_integer, constraint pk_temp_spracuj primary key (jedin))"));
+        exec(db, QStringLiteral("create index idx_temp_spracuj_cislo on temp_spracuj(cislo)"));
+        exec(db, QStringLiteral("create index idx_temp_spracuj_zaradenie on temp_spracuj(zaradenie)"));
+        exec(db, QStringLiteral("create index idx_temp_spracuj_conn_id on temp_spracuj(connection_id)"));
+        exists = true;
+    };
     auto check = [&](const char* what) {
         fb::Transaction tr(db);
         tr.start();
@@ -193,40 +216,45 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %d rows instead of %d\n", what, n, rows);
     };
 
-    std::vector<double> bare, bareCommits, warm, cold, marked;
+    Times bare, bareCommits, warm, cold, marked;
     for (int run = 0; run < runs; ++run) {
         empty();
-        bare.push_back(timed([&] { bareLoop(db, keys, 0); }));
+        timed(bare, [&] { bareLoop(db, keys, 0); });
         check("bare");
         empty();
-        bareCommits.push_back(timed([&] { bareLoop(db, keys, 500); }));
+        timed(bareCommits, [&] { bareLoop(db, keys, 500); });
         check("bare with commits");
 
         empty();
         ds.fetchAll();
-        warm.push_back(timed([&] { GridSpracuj(&grid, kList, true); }));
+        timed(warm, [&] { GridSpracuj(&grid, kList, true); });
         check("warm");
 
         empty();
         ds.open();  // only the first chunk is buffered
-        cold.push_back(timed([&] { GridSpracuj(&grid, kList, true); }));
+        timed(cold, [&] { GridSpracuj(&grid, kList, true); });
         check("cold");
 
         empty();
         grid.CheckVisible();
-        marked.push_back(timed([&] { GridSpracuj(&grid, kList, false); }));
+        timed(marked, [&] { GridSpracuj(&grid, kList, false); });
         grid.UnCheckAll();
         check("marked");
     }
 
-    const double base = median(bare);
+    const double baseWall = median(bare.wall);
+    const double baseCpu = median(bare.cpu);
     std::printf("GridSpracuj of %d rows, median of %d runs, forced writes %s\n", rows, runs, async ? "off" : "on");
-    std::printf("  %-36s %9.1f ms\n", "bare prepared-insert loop", base);
-    std::printf("  %-36s %9.1f ms  %.2fx\n", "bare loop + commit retaining /500", median(bareCommits),
-                median(bareCommits) / base);
-    std::printf("  %-36s %9.1f ms  %.2fx\n", "GridSpracuj, rows buffered", median(warm), median(warm) / base);
-    std::printf("  %-36s %9.1f ms  %.2fx\n", "GridSpracuj, list just opened", median(cold), median(cold) / base);
-    std::printf("  %-36s %9.1f ms  %.2fx\n", "GridSpracuj, every row marked", median(marked), median(marked) / base);
+    std::printf("  %-36s %10s %7s %10s %7s\n", "", "wall ms", "ratio", "cpu ms", "ratio");
+    auto line = [&](const char* what, const Times& t) {
+        std::printf("  %-36s %10.1f %6.2fx %10.1f %6.2fx\n", what, median(t.wall), median(t.wall) / baseWall,
+                    median(t.cpu), median(t.cpu) / baseCpu);
+    };
+    line("bare prepared-insert loop", bare);
+    line("bare loop + commit retaining /500", bareCommits);
+    line("GridSpracuj, rows buffered", warm);
+    line("GridSpracuj, list just opened", cold);
+    line("GridSpracuj, every row marked", marked);
     setMessagePresenter(nullptr);
     return 0;
 }
