@@ -46,6 +46,16 @@ int VypisChybu(const std::exception& error)
     case 335544345:  // lock conflict
         IBErrorMessage(code, mtError, QString());
         return int(code);
+    case 335544336:
+        // Firebird 3 reports two workstations writing one row under nowait as a
+        // deadlock with "update conflicts with concurrent update": for the user
+        // it is the same lock conflict.
+        if (text.contains(QLatin1String("concurrent update"))) {
+            IBErrorMessage(335544345, mtError, QString());
+            return 335544345;
+        }
+        PlainMessage(QStringLiteral("%1\r\n\r\n%2").arg(code).arg(text), mtCustom);
+        return 0;
     case 335544349:  // duplicate in a unique index: shown by nobody
         return 0;
     case 335544466: {

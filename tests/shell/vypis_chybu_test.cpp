@@ -124,6 +124,32 @@ TEST_F(VypisChybu_, LockConflict)
     reader.rollback();
 }
 
+// Two workstations writing one row: the server says deadlock / update conflict,
+// the user reads the lock-conflict message.
+TEST_F(VypisChybu_, RowConflictBetweenWorkstationsIsTheLockConflict)
+{
+    tdb.exec(QStringLiteral("insert into adresar (jedin, meno) values (1, 'A')"));
+    const QStringList noWait{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    fb::Transaction first(tdb.db());
+    first.params = noWait;
+    first.start();
+    fb::Query update1(tdb.db(), first);
+    update1.sql << QStringLiteral("update adresar set meno = 'B' where jedin = 1");
+    update1.execute();
+
+    auto other = tdb.attachAgain();
+    const fb::Error e = raised([&] {
+        fb::Transaction second(*other);
+        second.params = noWait;
+        second.start();
+        fb::Query update2(*other, second);
+        update2.sql << QStringLiteral("update adresar set meno = 'C' where jedin = 1");
+        update2.execute();
+    });
+    check(e, 335544336, {335544345, 1, mtError, 335544345, "Hlásenie #335544345\r\n\r\nNie je možné vykonať"});
+    first.rollback();
+}
+
 TEST_F(VypisChybu_, DuplicateInUniqueIndexIsSilent)
 {
     tdb.exec(QStringLiteral("create table t_u (a integer)"));
