@@ -3,13 +3,13 @@
 #include "db/upgrade_catalogue.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
+#include "platform/ini_file.h"
 #include "shell/kvo_unit.h"
 #include "shell/upgrade_runner.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <cstdio>
 
@@ -49,10 +49,10 @@ Login configuredLogin()
     const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString ini = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
-    QSettings settings(ini, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Settings"));
-    auto read = [&settings](const char* key, const QString& fallback) {
-        const QString value = settings.value(QLatin1String(key)).toString();
+    // The program's own reader: a value is the rest of its line, as written.
+    const platform::IniFile file(ini);
+    auto read = [&file](const char* key, const QString& fallback) {
+        const QString value = file.readString(QStringLiteral("Settings"), QLatin1String(key));
         return value.isEmpty() ? fallback : value;
     };
     Login login;
