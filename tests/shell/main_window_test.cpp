@@ -234,8 +234,9 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         // Left column 1..7, right column A..Z, each from the top down.
         const TKvoBtn* columnHead = w.button(QString::fromLatin1(table[i < 7 ? 0 : 7].name));
         EXPECT_EQ(b->x(), columnHead->x());
-        if (i % 7)
+        if (i % 7) {
             EXPECT_GT(b->y(), w.button(QString::fromLatin1(table[i - 1].name))->y());
+        }
         if (i > 0) {
             cursor = cursor->nextInFocusChain();
             while (cursor->focusPolicy() == Qt::NoFocus)
@@ -365,8 +366,9 @@ TEST_F(MainWindow, EscapeAndShiftForClose)
         modifiers = c.held;
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_EQ(!w.isVisible(), c.closes);
-        if (!c.closes)
+        if (!c.closes) {
             EXPECT_TRUE(w.isMinimized());
+        }
         // The close box goes the same way.
         w.showNormal();
         EXPECT_EQ(!w.close(), !c.closes);
