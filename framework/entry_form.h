@@ -32,6 +32,12 @@
 //       }
 //   };
 //
+// (u"..."_s needs using namespace Qt::StringLiterals.) The three buttons are
+// made before the module's controls: the tab order is a ring, so Tab from the
+// last control reaches them and FormShow still focuses the module's first
+// control; a form that sets its own order chains its controls, then btnDalsi,
+// btnZapis, btnNezapis.
+//
 // Hooks for what is particular: ClearAll (defaults, call the base first),
 // RecordRead (columns that go elsewhere than one control), Shown (end of
 // FormShow), SetParams (values the program fills in itself). A customer field:

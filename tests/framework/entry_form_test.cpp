@@ -194,6 +194,29 @@ TEST_F(EntryFormTest, AReportedDatabaseErrorStillClosesTheFormAnUnreportedOneKee
     EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam Nový"));
 }
 
+TEST_F(EntryFormTest, ARowHeldByAnotherWorkstationIsALockConflictAndNothingWaits)
+{
+    contacts({QStringLiteral("Adam")});
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << QStringLiteral("update adresar set mesto='inde' where jedin=1");
+    lock.execute();
+
+    TfrmTestKontaktyPridaj form(db.db());
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        f.eDBMeno->setText(QStringLiteral("Adam Nový"));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().code, 335544345);
+    holder.rollback();
+    EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam"));
+}
+
 TEST_F(EntryFormTest, PositionIsKeptPerUserAndTheSizeIsFixed)
 {
     TfrmTestKontaktyPridaj form(db.db());
