@@ -1,13 +1,10 @@
 #include "controls/date_edit.h"
 
 #include "controls/date_entry.h"
-#include "controls/embedded_button.h"
 #include "controls/month_calendar.h"
 #include "shell/kvo_unit.h"
 
 #include <QDateTime>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLocale>
 
 namespace {
@@ -28,30 +25,13 @@ QDate toDate(const QVariant& v)
 } // namespace
 
 TIBDate::TIBDate(QWidget* parent)
-    : QLineEdit(parent)
-    , m_button(new controls::EmbeddedButton(this))
+    : StampEdit({kWidth, kDigits, true}, parent)
     , m_date(QDate::currentDate())
 {
-    setFont(controls::dataEntryFont());
-    resize(kWidth, sizeHint().height());
-    setMinimumWidth(kWidth);
-    setMaximumWidth(kWidth);
-    m_button->setShown(true);
-    connect(m_button, &QToolButton::clicked, this, &TIBDate::ButtonClick);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            OnChange(this);
-    });
-    showDate();
-    updateColor();
+    showValue();
 }
 
 TIBDate::~TIBDate() = default;
-
-QToolButton* TIBDate::button() const
-{
-    return m_button;
-}
 
 QVariant TIBDate::Date() const
 {
@@ -61,16 +41,16 @@ QVariant TIBDate::Date() const
 void TIBDate::setDate(const QVariant& date)
 {
     m_date = toDate(date);
-    showDate();
+    showValue();
 }
 
 void TIBDate::Clear()
 {
     m_date = QDate();
-    showDate();
+    showValue();
 }
 
-void TIBDate::showDate()
+void TIBDate::showValue()
 {
     if (!m_date.isValid())
         setText(QString());
@@ -78,46 +58,14 @@ void TIBDate::showDate()
         setText(m_date.toString(editing() ? QStringLiteral("ddMMyyyy") : QStringLiteral("dd.MM.yyyy")));
 }
 
-void TIBDate::setToday()
+void TIBDate::setNow()
 {
     m_date = QDate::currentDate();
-    showDate();
-    selectAll();
 }
 
-void TIBDate::updateColor()
+bool TIBDate::acceptsSign(QChar ch) const
 {
-    const bool focused = hasFocus() && m_tracker.entered();
-    controls::setBackground(this, focused ? controls::focusColor(m_required)
-                                          : controls::restingColor(m_required, m_readOnly));
-}
-
-void TIBDate::setRequired(bool required)
-{
-    m_required = required;
-    updateColor();
-}
-
-void TIBDate::setReadOnly(bool readOnly)
-{
-    m_readOnly = readOnly;
-    QLineEdit::setReadOnly(readOnly);
-    setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
-    m_button->setShown(!readOnly);
-    updateColor();
-    showDate();
-}
-
-void TIBDate::resizeEvent(QResizeEvent* event)
-{
-    QLineEdit::resizeEvent(event);
-    m_button->place();
-}
-
-void TIBDate::message(const QString& text)
-{
-    m_tracker.beforeMessage();
-    PlainMessage(text, mtCustom);
+    return ch == QLatin1Char('+') || ch == QLatin1Char('-');
 }
 
 bool TIBDate::ConvertDate(bool quiet)
@@ -126,7 +74,7 @@ bool TIBDate::ConvertDate(bool quiet)
     switch (entry.status) {
     case controls::DateEntry::Ok:
         m_date = entry.date;
-        showDate();
+        showValue();
         return true;
     case controls::DateEntry::NoDateToShift:
         if (!quiet)
@@ -139,7 +87,7 @@ bool TIBDate::ConvertDate(bool quiet)
     case controls::DateEntry::Invalid:
         if (!quiet)
             message(QStringLiteral("Nesprávny dátum! Opravte hodnotu."));
-        showDate();
+        showValue();
         return false;
     }
     return false;
@@ -178,78 +126,17 @@ bool TIBDate::IsError()
     return false;
 }
 
-void TIBDate::ButtonClick()
+void TIBDate::ownButtonAction()
 {
-    if (!hasFocus()) {
-        setFocus(Qt::MouseFocusReason);
-        // The field that had the focus may have kept it for a correction.
-        if (!hasFocus())
-            return;
-    }
-    if (OnButtonClick) {
-        if (!m_readOnly)
-            OnButtonClick(this);
-        return;
-    }
-    if (m_readOnly)
-        return;
     const controls::DateEntry entry = controls::parseDateEntry(text(), m_date, QDate::currentDate());
     TfrmMonthCalendar calendar(this);
     calendar.setDate(entry.status == controls::DateEntry::Ok ? entry.date : QDate::currentDate());
     if (calendar.exec() != QDialog::Accepted)
         return;
     m_date = calendar.date();
-    showDate();
+    showValue();
     if (editing())
         selectAll();
-}
-
-void TIBDate::keyPressEvent(QKeyEvent* event)
-{
-    if (OnKeyDown) {
-        int key = event->key();
-        OnKeyDown(this, key, event->modifiers());
-        if (key == 0) {
-            event->accept();
-            return;
-        }
-    }
-    const Qt::KeyboardModifiers mods = controls::plainModifiers(event);
-    if (controls::isEnterKey(event)) {
-        event->accept();
-        if (mods == Qt::NoModifier)
-            focusNextChild();
-        else if (mods == Qt::ControlModifier)
-            ButtonClick();
-        return;
-    }
-    if (event->key() == Qt::Key_F5 && mods == Qt::NoModifier) {
-        event->accept();
-        if (editing())
-            setToday();
-        return;
-    }
-    const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
-        QChar ch = typed.at(0);
-        const bool allowed = (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+')
-                          || ch == QLatin1Char('-');
-        if (allowed && OnKeyPress)
-            OnKeyPress(this, ch);
-        const qsizetype length = text().size() - selectedText().size();
-        if (!allowed || ch.isNull() || length >= kDigits) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void TIBDate::mousePressEvent(QMouseEvent* event)
-{
-    QLineEdit::mousePressEvent(event);
-    if (OnClick)
-        OnClick(this);
 }
 
 void TIBDate::mouseDoubleClickEvent(QMouseEvent* event)
@@ -259,68 +146,10 @@ void TIBDate::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     if (!m_readOnly) {
-        setToday();
+        takeNow();
         return;
     }
     QLineEdit::mouseDoubleClickEvent(event);
-}
-
-void TIBDate::focusInEvent(QFocusEvent* event)
-{
-    QLineEdit::focusInEvent(event);
-    if (m_tracker.entering(event))
-        DoEnter();
-}
-
-void TIBDate::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (m_tracker.leaving(event))
-        DoExit();
-}
-
-void TIBDate::hideEvent(QHideEvent* event)
-{
-    QLineEdit::hideEvent(event);
-    if (m_tracker.entered()) {
-        m_tracker.reset();
-        controls::setBackground(this, controls::restingColor(m_required, m_readOnly));
-        showDate();
-    }
-}
-
-void TIBDate::DoEnter()
-{
-    controls::setBackground(this, controls::focusColor(m_required));
-    m_entryDate = m_date;
-    if (!m_readOnly)
-        showDate();
-    selectAll();
-    if (OnEnter)
-        OnEnter(this);
-}
-
-void TIBDate::DoExit()
-{
-    controls::setBackground(this, controls::restingColor(m_required, m_readOnly));
-    if (controls::focusGoesToCancelButton()) {
-        showDate();
-        return;
-    }
-    m_tracker.beginExitCheck();
-    const bool failed = IsError();
-    m_tracker.endExitCheck(!failed);
-    if (failed) {
-        // The user corrects the value in place: it is all selected.
-        controls::setBackground(this, controls::focusColor(m_required));
-        selectAll();
-        return;
-    }
-    showDate();
-    if (m_date != m_entryDate)
-        m_modified = true;
-    if (OnExit)
-        OnExit(this);
 }
 
 void Vymen_Datumy(TIBDate& first, TIBDate& second)
