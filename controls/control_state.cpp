@@ -171,6 +171,14 @@ void FocusTracker::endExitCheck(bool passed)
     m_target = nullptr;
 }
 
+bool FocusTracker::exitCheckFails(const std::function<bool()>& isError)
+{
+    beginExitCheck();
+    const bool failed = isError();
+    endExitCheck(!failed);
+    return failed;
+}
+
 void FocusTracker::beforeMessage()
 {
     if (m_inExitCheck && !m_owner->hasFocus() && canTakeFocus(m_owner))

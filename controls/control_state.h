@@ -130,6 +130,8 @@ public:
     // message had brought it back meanwhile.
     void endExitCheck(bool passed);
     bool inExitCheck() const { return m_inExitCheck; }
+    // The two above around one run of the checks; true when they failed.
+    bool exitCheckFails(const std::function<bool()>& isError);
 
     // Called before a check shows anything or takes the focus.
     void beforeMessage();

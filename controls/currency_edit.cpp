@@ -235,10 +235,7 @@ bool TIBCurrencyEdit::DoExit(bool runChecks)
     if (!runChecks || controls::focusGoesToCancelButton())
         return true;
 
-    m_tracker.beginExitCheck();
-    const bool failed = IsError();
-    m_tracker.endExitCheck(!failed);
-    if (failed) {
+    if (m_tracker.exitCheckFails([this] { return IsError(); })) {
         if (!m_readOnly)
             controls::setBackground(this, controls::focusColor(m_required));
         HasError();

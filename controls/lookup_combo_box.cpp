@@ -316,58 +316,35 @@ void TIBComboBox::Change()
 
 // --- setting the box from keys ---
 
-void TIBComboBox::FindIt(const QVariant& key)
+bool TIBComboBox::readyToFind(const QVariant& key)
 {
     if (!m_sAutoAppend)
-        return;
+        return false;
     if (key.isNull() || !key.isValid()) {
         Clear();
-        return;
+        return false;
     }
     if (!Database)
-        return;
+        return false;
     ensureQuery();
-    const controls::SqlStatement statement = controls::findItStatement(source(), key);
-    try {
-        ZahajTransakciu(*m_transaction);
-        statement.applyTo(*m_query);
-        m_query->execute();
-        m_selectedItem = -1;
-        {
-            const QSignalBlocker block(this);
-            setCurrentIndex(-1);
-        }
-        clearKeys();
-        if (m_query->eof()) {
-            setTextQuietly(QString());
-        } else {
-            setTextQuietly(m_query->field(0).asString());
-            m_keys[0] = key;
-            takeKeys(statement);
-        }
-        closeQuery();
-        Change();
-    } catch (const fb::Error&) {
-        closeQuery();
-        RollBackTransaction(*m_transaction);
-        m_tracker.beforeMessage();
-        PlainMessage(objectName() + QStringLiteral(": Error in \"FindIt\" procedure"), mtError);
-        PlainMessage(statementText(statement), mtError);
-    }
+    return true;
+}
+
+void TIBComboBox::FindIt(const QVariant& key)
+{
+    if (readyToFind(key))
+        showFound(controls::findItStatement(source(), key), key, QStringLiteral("FindIt"), false);
 }
 
 void TIBComboBox::FindIt2(const QVariant& key, const QVariant& key2)
 {
-    if (!m_sAutoAppend)
-        return;
-    if (key.isNull() || !key.isValid()) {
-        Clear();
-        return;
-    }
-    if (!Database)
-        return;
-    ensureQuery();
-    const controls::SqlStatement statement = controls::findIt2Statement(source(), key, key2);
+    if (readyToFind(key))
+        showFound(controls::findIt2Statement(source(), key, key2), key, QStringLiteral("FindIt2"), true);
+}
+
+void TIBComboBox::showFound(const controls::SqlStatement& statement, const QVariant& key, const QString& procedure,
+                            bool rethrow)
+{
     try {
         ZahajTransakciu(*m_transaction);
         statement.applyTo(*m_query);
@@ -391,9 +368,10 @@ void TIBComboBox::FindIt2(const QVariant& key, const QVariant& key2)
         closeQuery();
         RollBackTransaction(*m_transaction);
         m_tracker.beforeMessage();
-        PlainMessage(objectName() + QStringLiteral(": Error in \"FindIt2\" procedure"), mtError);
+        PlainMessage(objectName() + QStringLiteral(": Error in \"%1\" procedure").arg(procedure), mtError);
         PlainMessage(statementText(statement), mtError);
-        throw;
+        if (rethrow)
+            throw;
     }
 }
 
@@ -888,14 +866,13 @@ bool TIBComboBox::DoExit(bool runChecks)
         return true;
     }
 
-    bool failed = true;
-    m_tracker.beginExitCheck();
-    try {
-        failed = IsError();
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    m_tracker.endExitCheck(!failed);
+    const bool failed = m_tracker.exitCheckFails([this] {
+        try {
+            return IsError();
+        } catch (const std::exception&) {
+            return true;
+        }
+    });
     if (failed) {
         if (writable())
             controls::setBackground(this, controls::focusColor(m_required));

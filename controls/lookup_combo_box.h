@@ -145,6 +145,12 @@ private:
     void closeQuery();
     void takeKeys(const controls::SqlStatement& statement);
     void clearKeys();
+    // Checks shared by FindIt and FindIt2; true when the lookup may run.
+    bool readyToFind(const QVariant& key);
+    // Runs a lookup of the row by its keys and shows it; a database error is
+    // reported, and passed on to the caller when rethrow is set.
+    void showFound(const controls::SqlStatement& statement, const QVariant& key, const QString& procedure,
+                   bool rethrow);
     void setTextQuietly(const QString& text);
     void Change();
     void textEdited();

@@ -180,10 +180,7 @@ void StampEdit::DoExit()
         showValue();
         return;
     }
-    m_tracker.beginExitCheck();
-    const bool failed = IsError();
-    m_tracker.endExitCheck(!failed);
-    if (failed) {
+    if (m_tracker.exitCheckFails([this] { return IsError(); })) {
         // The user corrects the value in place: it is all selected.
         setBackground(this, focusColor(m_required));
         selectAll();

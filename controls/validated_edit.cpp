@@ -324,15 +324,14 @@ void TIBEdit::DoExit()
     if (controls::focusGoesToCancelButton())
         return;
 
-    bool failed = true;
-    m_tracker.beginExitCheck();
-    try {
-        failed = IsError();
-    } catch (const std::exception&) {
-        // IsUnique has shown the database error; the user stays on the field.
-        failed = true;
-    }
-    m_tracker.endExitCheck(!failed);
+    const bool failed = m_tracker.exitCheckFails([this] {
+        try {
+            return IsError();
+        } catch (const std::exception&) {
+            // IsUnique has shown the database error; the user stays on the field.
+            return true;
+        }
+    });
     if (failed) {
         controls::setBackground(this, controls::focusColor(m_required));
         applyDisplayAlignment(true);
