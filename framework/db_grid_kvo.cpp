@@ -486,7 +486,7 @@ void TDbGridKvo::PrintGrid()
             table.rows << row;
         });
     }
-    framework::showPrintPreview(framework::quickPrintRequest(table, quickPrintOrientation()), this);
+    framework::showQuickPrint(table, quickPrintOrientation(), this);
 }
 
 void TDbGridKvo::PrintTable()
@@ -509,7 +509,7 @@ void TDbGridKvo::PrintTable()
             table.rows << row;
         });
     }
-    framework::showPrintPreview(framework::quickPrintRequest(table, quickPrintOrientation()), this);
+    framework::showQuickPrint(table, quickPrintOrientation(), this);
 }
 
 // --- find ---

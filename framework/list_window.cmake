@@ -8,6 +8,7 @@ add_library(framework_forms STATIC
   ${CMAKE_CURRENT_LIST_DIR}/list_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/entry_form.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lookup_field.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quick_print_report.cpp
 )
 target_include_directories(framework_forms PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(framework_forms PUBLIC framework framework_report controls shell_upgrade shell_core platform

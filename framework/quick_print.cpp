@@ -1,5 +1,7 @@
 #include "framework/quick_print.h"
 
+#include <utility>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPrinter>
@@ -139,6 +141,29 @@ PrintPreviewRequest quickPrintRequest(const QuickPrintTable& table, QPageLayout:
         doc->print(printer);
     };
     return request;
+}
+
+namespace {
+
+QuickPrintPresenter& quickPrintPresenter()
+{
+    static QuickPrintPresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+QuickPrintPresenter setQuickPrintPresenter(QuickPrintPresenter presenter)
+{
+    return std::exchange(quickPrintPresenter(), std::move(presenter));
+}
+
+void showQuickPrint(const QuickPrintTable& table, QPageLayout::Orientation wanted, QWidget* parent)
+{
+    if (quickPrintPresenter())
+        quickPrintPresenter()(table, wanted, parent);
+    else
+        showPrintPreview(quickPrintRequest(table, wanted), parent);
 }
 
 } // namespace framework

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 class QTextDocument;
@@ -31,5 +33,13 @@ QPageLayout::Orientation quickPrintOrientation(const QuickPrintTable& table, QPa
 
 // The preview request that prints the table.
 PrintPreviewRequest quickPrintRequest(const QuickPrintTable& table, QPageLayout::Orientation wanted);
+
+// Shows a quick print to the user. The program routes it to the report preview
+// (with all its export formats) through the presenter; without one it goes to
+// the plain print preview.
+using QuickPrintPresenter =
+    std::function<void(const QuickPrintTable& table, QPageLayout::Orientation wanted, QWidget* parent)>;
+QuickPrintPresenter setQuickPrintPresenter(QuickPrintPresenter presenter);
+void showQuickPrint(const QuickPrintTable& table, QPageLayout::Orientation wanted, QWidget* parent);
 
 } // namespace framework

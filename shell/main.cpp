@@ -3,6 +3,7 @@
 // Administrators' command-line work (--create-database, --upgrade, --version)
 // runs without a window.
 #include "db/base_schema.h"
+#include "framework/quick_print_report.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 #include "platform/single_instance.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(shell::applicationIcon());
     fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
     shell::InitializeHandler();
+    framework::UseReportPreviewForQuickPrints();
 
     int result = 0;
     {
