@@ -70,6 +70,20 @@ TEST_F(HlavneOkno, OpensTheAddressBookAddsAContactAndComesBack)
     EXPECT_TRUE(presenter.empty());
 }
 
+// The letter that opens a list is not also a key of the list (A is its direction).
+TEST_F(HlavneOkno, TheOpeningLetterDoesNotReachTheList)
+{
+    auto main = openMain();
+    QString smer = u"unset"_s;
+    expect<TfrmCAdresar>([&](TfrmCAdresar& list) {
+        smer = list.Smer;
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), 'a');
+    EXPECT_EQ(smer, QString());
+    EXPECT_TRUE(main->isVisible()) << "Escape closed the list only";
+}
+
 TEST_F(HlavneOkno, AWorkstationAllowedOnlyToLookAtAddressesIsRefusedOrders)
 {
     exec(u"insert into pristupy (jedin, computer_name, adresar_select) values (1, '%1', 1)"_s
