@@ -23,6 +23,7 @@
 #include "shell/access_rights.h"
 #include "shell/kvo_unit.h"
 #include "tests/support/recording_presenter.h"
+#include "tests/support/scripted_modal_windows.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -302,9 +303,8 @@ namespace formstest {
 
 // The database, the presenter, a store of its own, the rights restored, the
 // modal runner and the print window installed.
-class ListFixture : public ::testing::Test {
+class ListFixture : public ::testing::Test, protected testsupport::ScriptedModalWindows {
 protected:
-    using Action = std::function<void(QDialog&)>;
 
     ListFixture()
         : db(testsupport::TestDatabase::Level::Supported)
@@ -324,25 +324,6 @@ protected:
         PristupovePrava = m_rights;
         platform::UserStore::setFileName(QString());
         EXPECT_TRUE(actions.empty()) << actions.size() << " expected modal windows did not open";
-    }
-
-    // The next modal window gets this action.
-    void expectModal(Action action) { actions.push_back(std::move(action)); }
-
-    template <class W>
-    static W& as(QDialog& d)
-    {
-        auto* w = qobject_cast<W*>(&d);
-        if (!w)
-            throw std::runtime_error(std::string("unexpected window ") + d.metaObject()->className());
-        return *w;
-    }
-
-    static void activate(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
 
     // Shows a list window (its query has run) and puts the focus on the grid.
@@ -409,34 +390,9 @@ protected:
 
     testsupport::TestDatabase db;
     testsupport::RecordingPresenter presenter;
-    std::deque<Action> actions;
-    QStringList opened;  // class names of the modal windows run
     PrintRecord printed;
 
 private:
-    int runModal(QDialog& d)
-    {
-        opened << QString::fromLatin1(d.metaObject()->className());
-        if (actions.empty()) {
-            ADD_FAILURE() << "unexpected modal window " << d.metaObject()->className();
-            return mrCancel;
-        }
-        Action action = std::move(actions.front());
-        actions.pop_front();
-        d.show();
-        QApplication::setActiveWindow(&d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        action(d);
-        if (d.isVisible()) {
-            ADD_FAILURE() << d.metaObject()->className() << " stayed open";
-            d.done(mrCancel);
-        }
-        QWidget* owner = d.parentWidget() ? d.parentWidget()->window() : nullptr;
-        if (owner && owner->isVisible())
-            QApplication::setActiveWindow(owner);
-        return d.result();
-    }
-
     QTemporaryDir m_storeDir;
     TPristupovePrava m_rights;
     framework::ModalRunner m_previousRunner;

@@ -13,6 +13,7 @@
 #include "shell/kvo_unit.h"
 #include "shell/program_config.h"
 #include "tests/support/recording_presenter.h"
+#include "tests/support/scripted_modal_windows.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -59,9 +60,8 @@ inline void type(const QString& text)
     }
 }
 
-class ModuleFixture : public ::testing::Test {
+class ModuleFixture : public ::testing::Test, protected testsupport::ScriptedModalWindows {
 protected:
-    using Action = std::function<void(QDialog&)>;
 
     ModuleFixture()
         : db(testsupport::TestDatabase::Level::Supported)
@@ -82,29 +82,6 @@ protected:
         ProgramConfig = m_config;
         platform::UserStore::setFileName(QString());
         EXPECT_TRUE(actions.empty()) << actions.size() << " expected windows did not open";
-    }
-
-    // The next modal window gets this action.
-    void expectModal(Action action) { actions.push_back(std::move(action)); }
-    template <class W>
-    void expect(std::function<void(W&)> action)
-    {
-        expectModal([action](QDialog& d) {
-            auto* w = qobject_cast<W*>(&d);
-            ASSERT_NE(w, nullptr) << "expected " << W::staticMetaObject.className() << ", got "
-                                  << d.metaObject()->className();
-            action(*w);
-        });
-    }
-
-    static void activate(QWidget* w)
-    {
-        w->show();
-        // Under X without a window manager a window takes the focus once it is mapped.
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
 
     // A list window shown, its query run, the focus on its grid.
@@ -184,33 +161,7 @@ protected:
 
     testsupport::TestDatabase db;
     testsupport::RecordingPresenter presenter;
-    std::deque<Action> actions;
-    QStringList opened;  // class names of the modal windows, in the order they opened
-
 private:
-    int runModal(QDialog& d)
-    {
-        opened << QString::fromLatin1(d.metaObject()->className());
-        if (actions.empty()) {
-            ADD_FAILURE() << "unexpected window " << d.metaObject()->className();
-            return mrCancel;
-        }
-        Action action = std::move(actions.front());
-        actions.pop_front();
-        d.show();
-        QApplication::setActiveWindow(&d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        action(d);
-        if (d.isVisible()) {
-            ADD_FAILURE() << d.metaObject()->className() << " stayed open";
-            d.done(mrCancel);
-        }
-        QWidget* owner = d.parentWidget() ? d.parentWidget()->window() : nullptr;
-        if (owner && owner->isVisible())
-            QApplication::setActiveWindow(owner);
-        return d.result();
-    }
-
     QTemporaryDir m_dir;
     TPristupovePrava m_rights;
     TProgramConfig m_config;
