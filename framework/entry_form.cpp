@@ -170,6 +170,14 @@ void EntryForm::BindValue(const QString& column, std::function<QVariant()> value
     m_bindings.push_back({column.toUpper(), nullptr, false, 0, std::move(value)});
 }
 
+void EntryForm::TabOrder(std::initializer_list<QWidget*> controls)
+{
+    QList<QWidget*> chain(controls);
+    chain << btnDalsi << btnZapis << btnNezapis;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 QLabel* EntryForm::AddRow(const QString& label, QWidget* control, QWidget* extra)
 {
     const int row = m_body->rowCount();

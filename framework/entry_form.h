@@ -33,10 +33,8 @@
 //   };
 //
 // (u"..."_s needs using namespace Qt::StringLiterals.) The three buttons are
-// made before the module's controls: the tab order is a ring, so Tab from the
-// last control reaches them and FormShow still focuses the module's first
-// control; a form that sets its own order chains its controls, then btnDalsi,
-// btnZapis, btnNezapis.
+// made before the module's controls; a form whose tab order is not its
+// creation order states it with TabOrder, which puts the buttons last.
 //
 // Hooks for what is particular: ClearAll (defaults, call the base first),
 // RecordRead (columns that go elsewhere than one control), Shown (end of
@@ -56,6 +54,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QGridLayout;
@@ -99,6 +98,8 @@ public:
     QList<QWidget*> HiddenWhenAdding;
     // The name field of a code list, filled by "add when not found".
     QWidget* NameField = nullptr;
+    // The tab order of the module's controls; the three buttons follow them.
+    void TabOrder(std::initializer_list<QWidget*> controls);
 
     // A column read into the control and written from it: texts, dates,
     // times, numbers, check boxes, memos, and combo boxes by their key.

@@ -3,7 +3,6 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "controls/kvo_button.h"
-#include "modules/tab_order.h"
 #include "platform/mail_handoff.h"
 
 #include <QGridLayout>
@@ -89,7 +88,7 @@ TfrmCAdresarPridaj::TfrmCAdresarPridaj(fb::Database& db, QWidget* parent)
     Bind(u"POZNAMKA"_s, eDBPoznamka);
     BindValue(u"NAZOV_UPLNY"_s, [this] { return QVariant(VratNazovUplny()); });
     ValidationOrder = {eDBMeno, eDBUlica, eDBMesto, eDBTelefon, eDBEmail};
-    modules::TabOrder({eDBMeno, eDBUlica, eDBMesto, eDBTelefon, eDBEmail, eDBPoznamka, btnDalsi, btnZapis, btnNezapis});
+    TabOrder({eDBMeno, eDBUlica, eDBMesto, eDBTelefon, eDBEmail, eDBPoznamka});
     NameField = eDBMeno;
 }
 

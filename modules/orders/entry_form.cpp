@@ -7,7 +7,6 @@
 #include "controls/time_edit.h"
 #include "modules/addresses/lookup.h"
 #include "modules/orders/combos.h"
-#include "modules/tab_order.h"
 #include "platform/computer_name.h"
 #include "platform/fb/query.h"
 
@@ -92,7 +91,7 @@ TfrmEObjednavkyPridaj::TfrmEObjednavkyPridaj(fb::Database& db, QWidget* parent)
     BindValue(u"COMPUTER_NAME"_s, [this] { return QVariant(ComputerName.left(15)); });
     HiddenWhenAdding = {lblDatum, pnlDatum};
     ValidationOrder = {eDBAdresar, eDBTyp, eDBDatum, eDBStav};
-    modules::TabOrder({eDBTyp, eDBDatum, eDBCas, eDBAdresar, eDBPopis, eDBStav, btnDalsi, btnZapis, btnNezapis});
+    TabOrder({eDBTyp, eDBDatum, eDBCas, eDBAdresar, eDBPopis, eDBStav});
 }
 
 void TfrmEObjednavkyPridaj::ClearAll()
