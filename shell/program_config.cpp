@@ -15,13 +15,14 @@ namespace {
 
 const QString kSection = QStringLiteral("Settings");
 
-// Reads a key; when it is empty, takes the default and writes it back.
-void readOrDefault(platform::IniFile& ini, const char* key, QString& value, const QString& fallback)
+// A key left empty takes its default, written back into the file when asked.
+void takeDefault(platform::IniFile& ini, const char* key, QString& value, const QString& fallback, bool write)
 {
     if (!value.isEmpty())
         return;
     value = fallback;
-    ini.writeString(kSection, QLatin1String(key), value);
+    if (write)
+        ini.writeString(kSection, QLatin1String(key), value);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ void ReadShiftForClose(TProgramConfig& config)
     config.ShiftForClose = false;
 }
 
-void IBDLogin(TProgramConfig& config, fb::Database& database, const QString& folder)
+void ReadLogin(TProgramConfig& config, const QString& folder, bool writeDefaults)
 {
     platform::IniFile ini(config.IniFile);
     config.Database = ini.readString(kSection, QStringLiteral("Database"));
@@ -59,17 +60,26 @@ void IBDLogin(TProgramConfig& config, fb::Database& database, const QString& fol
     config.Reports = ini.readString(kSection, QStringLiteral("Reports"));
     config.Backups = ini.readString(kSection, QStringLiteral("Backups"));
 
-    readOrDefault(ini, "Database", config.Database,
-                  folder + QDir::toNativeSeparators(QStringLiteral("Data/Vovezaduva.fdb")));
-    readOrDefault(ini, "User_Name", config.UserName, QStringLiteral("SYSDBA"));
-    readOrDefault(ini, "Password", config.Password, QStringLiteral("plovinder"));
-    readOrDefault(ini, "Reports", config.Reports, folder + QStringLiteral("Reports"));
+    takeDefault(ini, "Database", config.Database, folder + QDir::toNativeSeparators(QStringLiteral("Data/Vovezaduva.fdb")),
+                writeDefaults);
+    takeDefault(ini, "User_Name", config.UserName, QStringLiteral("SYSDBA"), writeDefaults);
+    takeDefault(ini, "Password", config.Password, QStringLiteral("plovinder"), writeDefaults);
+    takeDefault(ini, "Reports", config.Reports, folder + QStringLiteral("Reports"), writeDefaults);
     config.ReportsLoad = config.Reports;
-    readOrDefault(ini, "Backups", config.Backups, folder + QStringLiteral("Zalohy"));
+    takeDefault(ini, "Backups", config.Backups, folder + QStringLiteral("Zalohy"), writeDefaults);
+}
 
+void ApplyLogin(const TProgramConfig& config, fb::Database& database)
+{
     database.databaseName = config.Database;
     database.params = QStringList{QStringLiteral("USER_NAME=") + config.UserName,
                                   QStringLiteral("PASSWORD=") + config.Password, QStringLiteral("lc_ctype=WIN1250")};
+}
+
+void IBDLogin(TProgramConfig& config, fb::Database& database, const QString& folder)
+{
+    ReadLogin(config, folder, true);
+    ApplyLogin(config, database);
 }
 
 bool isMissingLocalDatabase(const QString& databaseName)

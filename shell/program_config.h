@@ -33,6 +33,14 @@ QString iniFileOf(const QString& programPath);
 // Throws platform::IniWriteError when the default cannot be written.
 void ReadShiftForClose(TProgramConfig& config);
 
+// Reads the five connection keys; an empty or missing one takes its default,
+// which is also written into the file when writeDefaults is set.
+// Throws platform::IniWriteError when a default cannot be written.
+void ReadLogin(TProgramConfig& config, const QString& folder, bool writeDefaults);
+
+// Gives the connection its name and exactly three login lines.
+void ApplyLogin(const TProgramConfig& config, fb::Database& database);
+
 // IBDLogin: reads the five connection keys, writes the default of every empty
 // one back into the file (in the order Database, User_Name, Password, Reports,
 // Backups), and gives the connection its name and exactly three login lines.

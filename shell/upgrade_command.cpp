@@ -3,13 +3,11 @@
 #include "db/upgrade_catalogue.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
-#include "platform/ini_file.h"
 #include "shell/kvo_unit.h"
+#include "shell/program_config.h"
 #include "shell/upgrade_runner.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -36,32 +34,6 @@ public:
     }
 };
 
-struct Login {
-    QString database;
-    QString user;
-    QString password;
-};
-
-// The connection keys of the configuration file beside the program, with the
-// defaults the login uses; the file itself is left as it is.
-Login configuredLogin()
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString ini = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
-    // The program's own reader: a value is the rest of its line, as written.
-    const platform::IniFile file(ini);
-    auto read = [&file](const char* key, const QString& fallback) {
-        const QString value = file.readString(QStringLiteral("Settings"), QLatin1String(key));
-        return value.isEmpty() ? fallback : value;
-    };
-    Login login;
-    login.database = read("Database", dir + QStringLiteral("Data/Vovezaduva.fdb"));
-    login.user = read("User_Name", QStringLiteral("SYSDBA"));
-    login.password = read("Password", QStringLiteral("plovinder"));
-    return login;
-}
-
 } // namespace
 
 bool isUpgradeCommand(const QStringList& arguments)
@@ -80,10 +52,12 @@ int upgradeDatabase(const QString& database, const QString& user, const QString&
 
     const int supported = SupportedVersion();
     try {
+        TProgramConfig login;
+        login.Database = database;
+        login.UserName = user;
+        login.Password = password;
         fb::Database IBD;
-        IBD.databaseName = database;
-        IBD.params << QStringLiteral("USER_NAME=") + user << QStringLiteral("PASSWORD=") + password
-                   << QStringLiteral("lc_ctype=WIN1250");
+        ApplyLogin(login, IBD);
         IBD.open();
 
         db::MemoryTable md;
@@ -125,8 +99,12 @@ int runUpgradeCommand(const QStringList& arguments)
         printLine(stdout, QStringLiteral("Podporovaná verzia databázy: %1").arg(SupportedVersion()));
         return 0;
     }
-    const Login login = configuredLogin();
-    return upgradeDatabase(login.database, login.user, login.password);
+    // The configuration file beside the program, read as the login reads it
+    // but left as it is.
+    TProgramConfig config;
+    config.IniFile = iniFileOf(QCoreApplication::applicationFilePath());
+    ReadLogin(config, programFolder(), false);
+    return upgradeDatabase(config.Database, config.UserName, config.Password);
 }
 
 } // namespace shell
