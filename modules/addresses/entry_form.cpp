@@ -3,6 +3,7 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "controls/kvo_button.h"
+#include "modules/addresses/display_name.h"
 #include "platform/mail_handoff.h"
 
 #include <QGridLayout>
@@ -95,13 +96,7 @@ TfrmCAdresarPridaj::TfrmCAdresarPridaj(fb::Database& db, QWidget* parent)
 QString TfrmCAdresarPridaj::VratNazovUplny(const QString& meno, const QString& telefon, const QString& email,
                                           const QString& mesto)
 {
-    QString nazov = meno;
-    for (const QString& part : {telefon, email, mesto}) {
-        const QString trimmed = part.trimmed();
-        if (!trimmed.isEmpty())
-            nazov += u", "_s + trimmed;
-    }
-    return nazov.left(75);
+    return modules::VratNazovUplny(meno, telefon, email, mesto);
 }
 
 QString TfrmCAdresarPridaj::VratNazovUplny() const

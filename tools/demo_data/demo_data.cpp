@@ -1,5 +1,6 @@
 #include "tools/demo_data/demo_data.h"
 
+#include "modules/addresses/display_name.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
@@ -125,7 +126,7 @@ QList<int> addAddresses(fb::Database& db, fb::Transaction& tr, int count)
         address.setParam(QStringLiteral("TELEFON"), phone);
         address.setParam(QStringLiteral("EMAIL"), email);
         address.setParam(QStringLiteral("POZNAMKA"), bounded(5) ? QString() : QStringLiteral("Stály zákazník, platí na faktúru."));
-        address.setParam(QStringLiteral("NAZOV"), displayName(name, phone, email, town));
+        address.setParam(QStringLiteral("NAZOV"), modules::VratNazovUplny(name, phone, email, town));
         address.execute();
     }
     return keys;
@@ -200,15 +201,6 @@ void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers
 }
 
 } // namespace
-
-QString displayName(const QString& name, const QString& phone, const QString& email, const QString& town)
-{
-    QString full = name;
-    for (const QString& part : {phone, email, town})
-        if (!part.trimmed().isEmpty())
-            full += QStringLiteral(", ") + part.trimmed();
-    return full.left(75);
-}
 
 void fill(fb::Database& db, const Counts& counts)
 {

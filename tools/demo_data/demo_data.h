@@ -25,7 +25,4 @@ struct Counts {
 // in the address book are not used again. Throws fb::Error.
 void fill(fb::Database& db, const Counts& counts = {});
 
-// The composed display name every form writes (see TfrmCAdresarPridaj).
-QString displayName(const QString& name, const QString& phone, const QString& email, const QString& town);
-
 } // namespace demodata
