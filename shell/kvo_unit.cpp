@@ -1,21 +1,20 @@
 #include "shell/kvo_unit.h"
 
 #include "platform/fb/query.h"
+#include "platform/fb/text_codec.h"
 #include "platform/fb/transaction.h"
 #include "shell/file_version.h"
 #include "shell/message_dialog.h"
 #include "shell/wait_window.h"
+#include "udf/fold_tables.h"
+#include "udf/num_in_words_svk.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
-#include <QStringDecoder>
 
-#ifdef VOVEZADUVA_HAS_NUM_IN_WORDS
-#include "udf/num_in_words_svk.h"
-#endif
 
 namespace {
 
@@ -135,8 +134,7 @@ bool LoadRCDataString(const QString& name, bool /*quiet*/, QString& text)
     QFile f(QStringLiteral(":/rcdata/") + name);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QStringDecoder decoder("windows-1250");
-    text = decoder.decode(f.readAll());
+    text = fb::fromWin1250(f.readAll());
     return true;
 }
 
@@ -161,33 +159,20 @@ void IfHasString(const QString& text, const QString& keyword, const QString& alt
 
 QString UpperCSY(const QString& text)
 {
-    // The folding of the server's UpperKvo2, over the same Windows-1250 letters.
-    static const struct {
-        char16_t base;
-        const char16_t* letters;
-    } kFold[] = {
-        {u'A', u"ÁÄáä"}, {u'C', u"Čč"}, {u'D', u"Ďď"}, {u'E', u"ÉĚéě"}, {u'I', u"Íí"},
-        {u'L', u"ŁłĽľĹĺ"}, {u'N', u"Ňň"}, {u'O', u"ÓÔŐÖóôőö"}, {u'R', u"ŔŘŕř"}, {u'S', u"ŠŚšś"},
-        {u'T', u"Ťť"}, {u'U', u"ŮÚŰÜůúűü"}, {u'Y', u"Ýý"}, {u'Z', u"ŽŹžź"},
-    };
+    // The server's UpperKvo2 table, applied to the Windows-1250 letters;
+    // a character outside the code page passes unchanged.
     QString result = text;
     for (QChar& c : result) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z') {
-            c = QChar(u - u'a' + u'A');
+        if (c.unicode() < 0x80) {
+            c = QChar(vermo::fold::searchKey(static_cast<unsigned char>(c.unicode())));
             continue;
         }
-        if (u < 0x80)
+        const QByteArray byte = fb::toWin1250(QString(c));
+        if (byte == "?")
             continue;
-        for (const auto& row : kFold) {
-            for (const char16_t* l = row.letters; *l; ++l) {
-                if (*l == u) {
-                    c = QChar(row.base);
-                    goto next;
-                }
-            }
-        }
-    next:;
+        const auto key = static_cast<char>(vermo::fold::searchKey(static_cast<unsigned char>(byte[0])));
+        if (key != byte[0])
+            c = fb::fromWin1250(QByteArray(1, key)).at(0);
     }
     return result;
 }
@@ -199,14 +184,8 @@ void UpperCSY(const QString& text, QString& result)
 
 QString Cislo_Slovom(qint64 number)
 {
-#ifdef VOVEZADUVA_HAS_NUM_IN_WORDS
     const std::string words = vermo::NumInWordSVK(number);
-    QStringDecoder decoder("windows-1250");
-    return decoder.decode(QByteArrayView(words.data(), qsizetype(words.size())));
-#else
-    Q_UNUSED(number);
-    return {};
-#endif
+    return fb::fromWin1250(QByteArray(words.data(), qsizetype(words.size())));
 }
 
 bool GetFileVer(const QString& fileName, int& major, int& minor, int& release, int& build, QString& text)
