@@ -1,10 +1,12 @@
 #include "framework/find_window.h"
 
 #include "framework/db_grid_kvo.h"
-#include "framework/sound.h"
+#include "platform/sound.h"
 #include "platform/user_store.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +16,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+QString framework::oopsSoundPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sounds/Oops.wav"));
+}
 
 using framework::DataSet;
 using platform::UserStore;
@@ -182,7 +189,7 @@ void TfrmDBGridKvoFind::showResult(bool found, bool blank)
     if (m_boxColor != kRed) {
         const QString sound = framework::oopsSoundPath();
         if (QFile::exists(sound))
-            framework::playSoundAsync(sound);
+            platform::playSoundAsync(sound);
     }
     setBoxColor(kRed);
 }

@@ -13,6 +13,11 @@ class QLineEdit;
 class QStackedWidget;
 class TDbGridKvo;
 
+namespace framework {
+// "<program folder>/Sounds/Oops.wav": played when a search finds nothing.
+QString oopsSoundPath();
+} // namespace framework
+
 class TfrmDBGridKvoFind : public QDialog {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #include "framework/db_grid_kvo.h"
 #include "framework/find_window.h"
-#include "framework/sound.h"
+#include "platform/sound.h"
 #include "tests/framework/grid_fixture.h"
 
 #include <QDateEdit>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
-        framework::setSoundPlayer([this](const QString&) { ++sounds; });
+        platform::setSoundPlayer([this](const QString&) { ++sounds; });
         grid.setDataSet(&ds);
         grid.AddColumn(QStringLiteral("JEDIN"), QStringLiteral("Číslo"));
         grid.AddColumn(QStringLiteral("NAZOV"), QStringLiteral("Názov"));
@@ -32,7 +32,7 @@ protected:
 
     void TearDown() override
     {
-        framework::setSoundPlayer(nullptr);
+        platform::setSoundPlayer(nullptr);
         DbFixture::TearDown();
     }
 

@@ -1,12 +1,10 @@
-#include "framework/sound.h"
+#include "platform/sound.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace framework {
+namespace platform {
 namespace {
 
 SoundPlayer& installedPlayer()
@@ -16,11 +14,6 @@ SoundPlayer& installedPlayer()
 }
 
 } // namespace
-
-QString oopsSoundPath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sounds/Oops.wav"));
-}
 
 SoundPlayer setSoundPlayer(SoundPlayer player)
 {
@@ -50,4 +43,4 @@ void playSoundAsync(const QString& path)
     QApplication::beep();
 }
 
-} // namespace framework
+} // namespace platform

@@ -4,10 +4,7 @@
 
 #include <functional>
 
-namespace framework {
-
-// "<program folder>/Sounds/Oops.wav": played when a search finds nothing.
-QString oopsSoundPath();
+namespace platform {
 
 // Plays a sound file without waiting for it: through the desktop's player when
 // there is one, else the system beep.
@@ -18,4 +15,4 @@ void playSoundAsync(const QString& path);
 using SoundPlayer = std::function<void(const QString& path)>;
 SoundPlayer setSoundPlayer(SoundPlayer player);
 
-} // namespace framework
+} // namespace platform
