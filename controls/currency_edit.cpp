@@ -1,7 +1,7 @@
 #include "controls/currency_edit.h"
 
 #include "controls/calculator_dialog.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "platform/user_store.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "controls/lookup_sql.h"
 
 #include "platform/fb/query.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QRegularExpression>
 

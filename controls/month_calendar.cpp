@@ -1,7 +1,7 @@
 #include "controls/month_calendar.h"
 
 #include "platform/user_store.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "controls/time_edit.h"
 
 #include "controls/date_entry.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QDateTime>
 #include <QLocale>

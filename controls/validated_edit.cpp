@@ -6,7 +6,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 // any window is used: version check and upgrade, the server library check,
 // clean-up of the scratch table, the servis_id repair, settings and rights.
 
-#include "shell/access_rights.h"
-#include "shell/settings_store.h"
+#include "core/access_rights.h"
+#include "core/settings_store.h"
 
 #include <QString>
 

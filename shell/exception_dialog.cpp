@@ -2,7 +2,7 @@
 
 #include "platform/mail_handoff.h"
 #include "platform/user_store.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 #include "shell/product_info.h"
 
 #include <QApplication>

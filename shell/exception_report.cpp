@@ -1,7 +1,7 @@
 #include "shell/exception_report.h"
 
 #include "platform/computer_name.h"
-#include "shell/file_version.h"
+#include "core/file_version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -231,7 +231,7 @@ QStringList reportModules()
         const quintptr base = preferredBase(it.value());
         const QString indent = (base != 0 && base != it.key()) ? QStringLiteral("<%1> ").arg(hex8(base))
                                                                : QString(11, QLatin1Char(' '));
-        const FileVersionInfo version = readFileVersion(it.value());
+        const core::FileVersionInfo version = core::readFileVersion(it.value());
         if (!version.valid) {
             lines << indent + QStringLiteral("(no version info)");
             continue;

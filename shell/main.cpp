@@ -3,7 +3,7 @@
 // Administrators' command-line work (--create-database, --upgrade, --version)
 // runs without a window.
 #include "db/base_schema.h"
-#include "framework/quick_print_report.h"
+#include "framework/forms/quick_print_report.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 #include "platform/single_instance.h"

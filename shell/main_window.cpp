@@ -4,15 +4,15 @@
 #include "db/base_schema.h"
 #include "platform/computer_name.h"
 #include "platform/fb/services.h"
-#include "shell/access_rights.h"
+#include "core/access_rights.h"
 #include "shell/button_icons.h"
 #include "shell/exception_dialog.h"
-#include "shell/file_version.h"
-#include "shell/kvo_unit.h"
-#include "shell/my_units_errors.h"
+#include "core/file_version.h"
+#include "core/kvo_unit.h"
+#include "core/my_units_errors.h"
 #include "shell/product_info.h"
-#include "shell/program_config.h"
-#include "shell/settings_store.h"
+#include "core/program_config.h"
+#include "core/settings_store.h"
 #include "shell/upgrade_runner.h"
 
 #include <QApplication>
@@ -260,8 +260,8 @@ void TfrmMain::FormCreate()
 {
     NastavPristupy(true);
     QGuiApplication::setApplicationDisplayName(shell::product::title());
-    ProgramConfig.IniFile = shell::iniFileOf(m_env.programPath);
-    shell::ReadShiftForClose(ProgramConfig);
+    ProgramConfig.IniFile = core::iniFileOf(m_env.programPath);
+    core::ReadShiftForClose(ProgramConfig);
     if (IBD.isConnected())
         IBD.close();
     OpenConnection();
@@ -271,8 +271,8 @@ void TfrmMain::OpenConnection()
 {
     const QString folder =
         QDir::toNativeSeparators(QFileInfo(m_env.programPath).absolutePath() + QLatin1Char('/'));
-    shell::IBDLogin(ProgramConfig, IBD, folder);
-    if (shell::isMissingLocalDatabase(IBD.databaseName))
+    core::IBDLogin(ProgramConfig, IBD, folder);
+    if (core::isMissingLocalDatabase(IBD.databaseName))
         offerNewDatabase();
     IBD.open();
     IBDAfterConnect();

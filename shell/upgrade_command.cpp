@@ -3,8 +3,8 @@
 #include "db/upgrade_catalogue.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
-#include "shell/kvo_unit.h"
-#include "shell/program_config.h"
+#include "core/kvo_unit.h"
+#include "core/program_config.h"
 #include "shell/upgrade_runner.h"
 
 #include <QCoreApplication>
@@ -57,7 +57,7 @@ int upgradeDatabase(const QString& database, const QString& user, const QString&
         login.UserName = user;
         login.Password = password;
         fb::Database IBD;
-        ApplyLogin(login, IBD);
+        core::ApplyLogin(login, IBD);
         IBD.open();
 
         db::MemoryTable md;
@@ -102,8 +102,8 @@ int runUpgradeCommand(const QStringList& arguments)
     // The configuration file beside the program, read as the login reads it
     // but left as it is.
     TProgramConfig config;
-    config.IniFile = iniFileOf(QCoreApplication::applicationFilePath());
-    ReadLogin(config, programFolder(), false);
+    config.IniFile = core::iniFileOf(QCoreApplication::applicationFilePath());
+    core::ReadLogin(config, core::programFolder(), false);
     return upgradeDatabase(config.Database, config.UserName, config.Password);
 }
 

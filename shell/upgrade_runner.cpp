@@ -4,8 +4,8 @@
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
-#include "shell/kvo_unit.h"
-#include "shell/my_units_errors.h"
+#include "core/kvo_unit.h"
+#include "core/my_units_errors.h"
 
 #include <QCoreApplication>
 

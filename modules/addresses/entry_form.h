@@ -3,7 +3,7 @@
 // TfrmCAdresarPridaj: one contact of the address book added, corrected or
 // viewed. Other entry forms open it to add a customer they did not find.
 
-#include "framework/entry_form.h"
+#include "framework/forms/entry_form.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // on. Opened from the main window, and as a chooser (Tag 1) from the forms
 // that pick a customer.
 
-#include "framework/list_window.h"
+#include "framework/forms/list_window.h"
 
 class TfrmCAdresar : public framework::ListWindow {
     Q_OBJECT

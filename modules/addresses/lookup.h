@@ -9,7 +9,7 @@
 //   AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar = AddPickButton());
 //   AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
 
-#include "framework/lookup_field.h"
+#include "framework/forms/lookup_field.h"
 
 class QWidget;
 class TIBComboBox;

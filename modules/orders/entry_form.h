@@ -2,7 +2,7 @@
 
 // TfrmEObjednavkyPridaj: one order (or note) added, corrected or viewed.
 
-#include "framework/entry_form.h"
+#include "framework/forms/entry_form.h"
 
 class QGroupBox;
 class QLabel;

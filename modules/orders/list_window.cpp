@@ -6,7 +6,7 @@
 #include "modules/addresses/lookup.h"
 #include "modules/orders/combos.h"
 #include "modules/orders/entry_form.h"
-#include "shell/settings_store.h"
+#include "core/settings_store.h"
 
 #include <QLineEdit>
 

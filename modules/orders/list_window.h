@@ -3,7 +3,7 @@
 // TfrmEObjednavky "Evidencia objednávok, poznámok,...": the orders, notes and
 // similar short cases of the customers, and their archive (read only).
 
-#include "framework/list_window.h"
+#include "framework/forms/list_window.h"
 
 class TIBComboBox;
 class TIBDate;

@@ -3,7 +3,7 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/lookup_sql.h"
 #include "platform/fb/error.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 #include "tests/controls/form_fixture.h"
 #include "tests/support/test_database.h"
 

@@ -5,13 +5,13 @@
 // seam: each window that opens gets the next scripted action, which works it
 // the way a user would and leaves it closed.
 
-#include "framework/data_set.h"
-#include "framework/list_window.h"
-#include "framework/list_window_support.h"
+#include "framework/grid/data_set.h"
+#include "framework/forms/list_window.h"
+#include "framework/forms/list_window_support.h"
 #include "platform/user_store.h"
-#include "shell/access_rights.h"
-#include "shell/kvo_unit.h"
-#include "shell/program_config.h"
+#include "core/access_rights.h"
+#include "core/kvo_unit.h"
+#include "core/program_config.h"
 #include "tests/support/recording_presenter.h"
 #include "tests/support/scripted_modal_windows.h"
 #include "tests/support/test_database.h"

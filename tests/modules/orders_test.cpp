@@ -7,14 +7,14 @@
 #include "controls/memo.h"
 #include "controls/time_edit.h"
 #include "controls/validated_edit.h"
-#include "framework/lookup_field.h"
-#include "framework/print_window.h"
+#include "framework/forms/lookup_field.h"
+#include "framework/report/print_window.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "platform/computer_name.h"
-#include "shell/settings_store.h"
+#include "core/settings_store.h"
 #include "tests/modules/module_fixture.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 // GetFileVer reads the version resource the program carries in its file.
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "controls/kvo_button.h"
 #include "platform/computer_name.h"
 #include "platform/user_store.h"
-#include "shell/access_rights.h"
+#include "core/access_rights.h"
 #include "shell/exception_dialog.h"
-#include "shell/program_config.h"
-#include "tests/shell/private_server.h"
+#include "core/program_config.h"
+#include "tests/support/private_server.h"
 #include "tests/support/recording_presenter.h"
 #include "tests/support/test_database.h"
 

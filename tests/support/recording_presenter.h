@@ -4,7 +4,7 @@
 // answers from a script, or with the message's own default result. Installs
 // itself for its lifetime.
 
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <deque>
 #include <functional>

@@ -14,8 +14,8 @@
 // Usage: grid_bench [--rows N] [--runs N]     (default 1000000 rows, 3 runs)
 // GRID_BENCH_PHASES=1 also prints the grid's open, event and paint times.
 
-#include "framework/data_set.h"
-#include "framework/db_grid_kvo.h"
+#include "framework/grid/data_set.h"
+#include "framework/grid/db_grid_kvo.h"
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"

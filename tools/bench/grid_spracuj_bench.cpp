@@ -16,15 +16,15 @@
 //   (default 100000 rows, 5 runs)
 
 #include "db/base_schema.h"
-#include "framework/data_set.h"
-#include "framework/db_grid_kvo.h"
-#include "framework/my_units.h"
+#include "framework/grid/data_set.h"
+#include "framework/grid/db_grid_kvo.h"
+#include "framework/forms/my_units.h"
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,10 +12,10 @@
 //   --prepare-only reads the rows once and times N preparations alone (for profiling).
 
 #include "db/base_schema.h"
-#include "framework/report_defaults.h"
-#include "framework/report_engine.h"
-#include "framework/report_functions.h"
-#include "framework/report_preview.h"
+#include "framework/report/report_defaults.h"
+#include "framework/report/report_engine.h"
+#include "framework/report/report_functions.h"
+#include "framework/report/report_preview.h"
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/query.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         q.execute();
         report::Report r;
         r.templateText = report::defaultReportText(QStringLiteral("Vovezaduva.frf"));
-        r.setMaster(report::DataSet::fromQuery(q));
+        r.setMaster(report::ReportData::fromQuery(q));
         for (int i = 0; i < prepareOnly; ++i) {
             t.restart();
             const std::clock_t cpu = std::clock();
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         fb::Query q(db, tr);
         q.sql = printQuery;
         q.execute();
-        auto data = std::make_shared<const report::DataSet>(report::DataSet::fromQuery(q));
+        auto data = std::make_shared<const report::ReportData>(report::ReportData::fromQuery(q));
         q.close();
         tr.commit();
         const double fetch = ms(t);

@@ -9,7 +9,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/text_codec.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 #include "shell/upgrade_runner.h"
 
 #include <QCoreApplication>

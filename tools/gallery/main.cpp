@@ -23,7 +23,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "shell/kvo_unit.h"
+#include "core/kvo_unit.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

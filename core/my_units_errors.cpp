@@ -1,0 +1,89 @@
+#include "core/my_units_errors.h"
+
+#include "platform/fb/error.h"
+#include "core/kvo_unit.h"
+
+namespace {
+
+// Constraint or exception name in the server's text -> message number.
+struct NamedMessage {
+    const char* name;
+    int message;
+};
+
+// Tested in this order against the server's text.
+const NamedMessage kForeignKeys[] = {
+    {"FK_OBJEDNAVKY_ADRESAR", 2002},  {"FK_OBJEDNAVKY_ARCHIV_ADRESAR", 2003},
+    {"FK_REKLAMACIE_ADRESAR", 2004},  {"FK_SERVIS_ADRESAR", 2005},
+    {"FK_VYROBNE_CISLA_ADRESAR", 2006}, {"FK_DENNIK_DRUH_DOKLADU", 2008},
+};
+
+int byName(const QString& text, const NamedMessage* first, const NamedMessage* last, TMsgDlgType type)
+{
+    for (const NamedMessage* m = first; m != last; ++m) {
+        if (text.contains(QLatin1String(m->name))) {
+            ErrorMessage(m->message, type);
+            return m->message;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int VypisChybu(const std::exception& error)
+{
+    const auto* e = dynamic_cast<const fb::Error*>(&error);
+    if (!e)
+        return 0;
+    const long code = e->errorCode();
+    const QString& text = e->message();
+    switch (code) {
+    case 335544344:  // wrong database path
+    case 335544351:  // object in use
+        IBErrorMessage(code, mtError, QStringLiteral("\r\n\r\n") + text);
+        return int(code);
+    case 335544345:  // lock conflict
+        IBErrorMessage(code, mtError, QString());
+        return int(code);
+    case 335544336:
+        // Firebird 3 reports two workstations writing one row under nowait as a
+        // deadlock with "update conflicts with concurrent update": for the user
+        // it is the same lock conflict.
+        if (text.contains(QLatin1String("concurrent update"))) {
+            IBErrorMessage(335544345, mtError, QString());
+            return 335544345;
+        }
+        PlainMessage(QStringLiteral("%1\r\n\r\n%2").arg(code).arg(text), mtCustom);
+        return 0;
+    case 335544349:  // duplicate in a unique index: shown by nobody
+        return 0;
+    case 335544466: {
+        static const NamedMessage* const end = kForeignKeys + std::size(kForeignKeys);
+        return byName(text, kForeignKeys, end, mtWarning);
+    }
+    case 335544472:  // login rejected
+        IBErrorMessage(code, mtWarning, QString());
+        return -1;
+    case 335544517: {
+        static const NamedMessage kException[] = {{"OBJEDNAVKY_DELETE", 2001}};
+        return byName(text, kException, kException + 1, mtError);
+    }
+    case 335544569:  // invalid SQL: the server's words follow the dashed line
+        IBErrorMessage(code, mtError, text);
+        return 0;
+    case 335544665: {
+        static const NamedMessage kUnique[] = {{"UK_POSTA_ROK_CISLO", 2007}};
+        return byName(text, kUnique, kUnique + 1, mtError);
+    }
+    default:
+        PlainMessage(QStringLiteral("%1\r\n\r\n%2").arg(code).arg(text), mtCustom);
+        return 0;
+    }
+}
+
+void PristupZamietnuty()
+{
+    RedMessagedlg(QStringLiteral("Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."), mtError, mbOK, 0,
+                  mrOk);
+}

@@ -1,0 +1,445 @@
+#include "framework/forms/entry_form.h"
+
+#include "controls/check_box.h"
+#include "controls/currency_edit.h"
+#include "controls/date_edit.h"
+#include "controls/kvo_button.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/time_edit.h"
+#include "controls/validated_edit.h"
+#include "framework/forms/lookup_field.h"
+#include "framework/forms/my_units.h"
+#include "framework/forms/toolbar_icons.h"
+#include "platform/fb/database.h"
+#include "platform/fb/query.h"
+#include "core/kvo_unit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace framework {
+namespace {
+
+void clearControl(QWidget* w)
+{
+    if (auto* c = qobject_cast<TIBComboBox*>(w))
+        c->Clear();
+    else if (auto* c = qobject_cast<TIBDate*>(w))
+        c->Clear();
+    else if (auto* c = qobject_cast<TIBTime*>(w))
+        c->Clear();
+    else if (auto* c = qobject_cast<TIBCurrencyEdit*>(w))
+        c->Clear();
+    else if (auto* c = qobject_cast<QLineEdit*>(w))
+        c->clear();
+    else if (auto* c = qobject_cast<QPlainTextEdit*>(w))
+        c->clear();
+    else if (auto* c = qobject_cast<QCheckBox*>(w))
+        c->setChecked(false);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setEditText(QString());
+}
+
+void readInto(QWidget* w, const fb::Field& field, bool byText)
+{
+    if (field.isNull()) {
+        clearControl(w);
+        return;
+    }
+    if (auto* c = qobject_cast<TIBComboBox*>(w)) {
+        if (byText)
+            c->setEditText(field.asString());
+        else
+            c->FindIt(field.asVariant());
+    } else if (auto* c = qobject_cast<TIBDate*>(w)) {
+        c->setDate(field.asDate());
+    } else if (auto* c = qobject_cast<TIBTime*>(w)) {
+        c->setTime(field.type() == fb::FieldType::Timestamp ? field.asDateTime().time() : field.asTime());
+    } else if (auto* c = qobject_cast<TIBCurrencyEdit*>(w)) {
+        c->setValue(field.asDouble());
+    } else if (auto* c = qobject_cast<QLineEdit*>(w)) {
+        c->setText(field.asString());
+    } else if (auto* c = qobject_cast<QPlainTextEdit*>(w)) {
+        c->setPlainText(field.asString());
+    } else if (auto* c = qobject_cast<TIBCheckBox*>(w)) {
+        c->setCheckedValue(field.asInt());
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(field.asInt() == 1);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setEditText(field.asString());
+    }
+}
+
+QVariant valueOf(QWidget* w, bool byText, int maxChars)
+{
+    auto text = [maxChars](const QString& t) -> QVariant { return maxChars > 0 ? t.left(maxChars) : t; };
+    if (auto* c = qobject_cast<TIBComboBox*>(w))
+        return byText ? text(c->currentText()) : c->GetSKeyValue();
+    if (auto* c = qobject_cast<TIBDate*>(w))
+        return c->Date();
+    if (auto* c = qobject_cast<TIBTime*>(w))
+        return c->Time();
+    if (auto* c = qobject_cast<TIBCurrencyEdit*>(w))
+        return c->Value();
+    if (auto* c = qobject_cast<QLineEdit*>(w))
+        return text(c->text());
+    if (auto* c = qobject_cast<QPlainTextEdit*>(w))
+        return text(c->toPlainText());
+    if (auto* c = qobject_cast<TIBCheckBox*>(w))
+        return c->CheckedValue();
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->isChecked() ? 1 : 0;
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return text(c->currentText());
+    return {};
+}
+
+bool plainKey(const QKeyEvent* e)
+{
+    return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+EntryForm::EntryForm(fb::Database& database, QWidget* parent)
+    : QDialog(parent)
+    , m_database(database)
+    , m_transaction(database)
+{
+    m_transaction.params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                       QStringLiteral("nowait")};
+    setModal(true);
+    auto* main = new QVBoxLayout(this);
+    // The form keeps the size its design gives it.
+    main->setSizeConstraint(QLayout::SetFixedSize);
+    m_body = new QGridLayout;
+    main->addLayout(m_body);
+
+    btnDalsi = new TKvoBtn(QStringLiteral("Ď&alší"), this);
+    btnDalsi->setObjectName(QStringLiteral("btnDalsi"));
+    btnDalsi->setIcon(toolbarIcon(TImageList::Small, 2));
+    btnDalsi->setFocusPolicy(Qt::ClickFocus);  // no tab stop until it is used
+    btnZapis = new TKvoBtn(QStringLiteral(" &OK"), this);
+    btnZapis->setObjectName(QStringLiteral("btnZapis"));
+    btnZapis->setIcon(toolbarIcon(TImageList::Small, 0));
+    btnNezapis = new TKvoBtn(QStringLiteral("&Nezapíš"), this);
+    btnNezapis->setObjectName(QStringLiteral("btnNezapis"));
+    btnNezapis->setIcon(toolbarIcon(TImageList::Small, 1));
+    btnNezapis->setCancel(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnDalsi);
+    buttons->addWidget(btnZapis);
+    buttons->addWidget(btnNezapis);
+    main->addLayout(buttons);
+
+    connect(btnDalsi, &QPushButton::clicked, this, [this] { btnDalsiClick(); });
+    connect(btnZapis, &QPushButton::clicked, this, [this] { btnZapisClick(btnZapis); });
+    connect(btnNezapis, &QPushButton::clicked, this, [this] { btnNezapisClick(); });
+}
+
+EntryForm::~EntryForm()
+{
+    if (m_filtering)
+        qApp->removeEventFilter(this);
+}
+
+// --- what a module states ---
+
+void EntryForm::Bind(const QString& column, QWidget* control, int maxChars)
+{
+    m_bindings.push_back({column.toUpper(), control, false, maxChars, {}});
+}
+
+void EntryForm::BindText(const QString& column, QWidget* control, int maxChars)
+{
+    m_bindings.push_back({column.toUpper(), control, true, maxChars, {}});
+}
+
+void EntryForm::BindValue(const QString& column, std::function<QVariant()> value)
+{
+    m_bindings.push_back({column.toUpper(), nullptr, false, 0, std::move(value)});
+}
+
+void EntryForm::TabOrder(std::initializer_list<QWidget*> controls)
+{
+    QList<QWidget*> chain(controls);
+    chain << btnDalsi << btnZapis << btnNezapis;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QLabel* EntryForm::AddRow(const QString& label, QWidget* control, QWidget* extra)
+{
+    const int row = m_body->rowCount();
+    auto* l = new QLabel(label, this);
+    l->setBuddy(control);
+    m_body->addWidget(l, row, 0);
+    m_body->addWidget(control, row, 1);
+    if (extra)
+        m_body->addWidget(extra, row, 2);
+    return l;
+}
+
+QToolButton* EntryForm::AddPickButton(const QString& hint)
+{
+    auto* b = new QToolButton(this);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+LookupField* EntryForm::AddLookup(TIBComboBox* combo, QToolButton* button, const LookupSource& source)
+{
+    if (button && button->toolTip().isEmpty())
+        button->setToolTip(source.buttonHint);
+    auto* field = new LookupField(combo, button, source, this);
+    m_lookups << field;
+    return field;
+}
+
+// --- the run ---
+
+void EntryForm::ClearAll()
+{
+    RecordId = 0;
+    for (const Binding& b : m_bindings)
+        if (b.control)
+            clearControl(b.control);
+}
+
+void EntryForm::SetNewName(const QString& text)
+{
+    if (auto* e = qobject_cast<TIBEdit*>(NameField))
+        e->setText(e->MaxLength() > 0 ? text.left(e->MaxLength()) : text);
+    else if (auto* e = qobject_cast<QLineEdit*>(NameField))
+        e->setText(text.left(e->maxLength()));
+    else if (auto* c = qobject_cast<QComboBox*>(NameField))
+        c->setEditText(text);
+}
+
+void EntryForm::RecordRead(fb::Query&) {}
+void EntryForm::Shown() {}
+void EntryForm::SetParams(fb::Query&) {}
+
+bool EntryForm::CheckControls()
+{
+    return ValidationOrder.isEmpty() ? HasError(this) : HasError(ValidationOrder);
+}
+
+void EntryForm::FormShow()
+{
+    ++m_pass;
+    for (QWidget* w : HiddenWhenAdding) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+        w->setVisible(Tag != emAdd);
+    }
+    switch (Tag) {
+    case emAdd: setWindowTitle(CaptionAdd); break;
+    case emView: setWindowTitle(CaptionView.isEmpty() ? CaptionEdit : CaptionView); break;
+    case emCopy: setWindowTitle(CaptionCopy.isEmpty() ? CaptionAdd : CaptionCopy); break;
+    default: setWindowTitle(CaptionEdit); break;
+    }
+    if (Tag != emAdd)
+        readRecord();
+    if (Tag == emView)
+        CompSetReadOnly(this);
+    if (Tag == emCopy)
+        Tag = emAdd;  // a copy is saved as a new record
+    Shown();
+    // The buttons were made before the module's controls; the tab order is a
+    // ring, so they still follow the last control, but the first is the module's.
+    if (QWidget* first = FirstControl(this, {btnDalsi, btnZapis, btnNezapis}))
+        first->setFocus(Qt::TabFocusReason);
+}
+
+void EntryForm::readRecord()
+{
+    try {
+        ZahajTransakciu(m_transaction);
+        fb::Query query(m_database, m_transaction);
+        query.sql = ReadSql;
+        query.setParam(QStringLiteral("JEDIN"), RecordId);
+        query.execute();
+        if (query.eof()) {
+            query.close();
+            m_transaction.commit();
+            ErrorMessage(1012, mtInformation);
+            // The form has to appear before it can close.
+            const int pass = m_pass;
+            QTimer::singleShot(0, this, [this, pass] {
+                if (pass == m_pass && isVisible())
+                    done(mrCancel);
+            });
+            return;
+        }
+        for (const Binding& b : m_bindings) {
+            if (!b.control)
+                continue;
+            const int index = query.fieldIndex(b.column);
+            if (index >= 0)
+                readInto(b.control, query.field(index), b.byText);
+        }
+        RecordRead(query);
+        query.close();
+        // The read is short: nothing stays open while the user types.
+        m_transaction.commit();
+    } catch (const std::exception& e) {
+        RollBackTransaction(m_transaction);
+        if (VypisChybu(e) == 0)
+            throw;
+    }
+}
+
+void EntryForm::setParams(fb::Query& query)
+{
+    const QStringList names = query.paramNames();
+    for (const Binding& b : m_bindings) {
+        if (!names.contains(b.column))
+            continue;
+        if (b.value)
+            query.setParam(b.column, b.value());
+        else if (b.control)
+            query.setParam(b.column, valueOf(b.control, b.byText, b.maxChars));
+    }
+    SetParams(query);
+}
+
+bool EntryForm::save()
+{
+    try {
+        ZahajTransakciu(m_transaction);
+        fb::Query query(m_database, m_transaction);
+        qint64 newKey = 0;
+        if (Tag == emAdd) {
+            const QString generator = Generator.isEmpty() ? Table + QStringLiteral("_id") : Generator;
+            query.sql = QStringList{QStringLiteral("select gen_id(") + generator + QStringLiteral(",1) from rdb$database")};
+            query.execute();
+            newKey = query.field(0).asInt64();
+            query.close();
+            query.sql = InsertSql;
+            query.setParam(QStringLiteral("JEDIN"), newKey);
+        } else {
+            query.sql = UpdateSql;
+            query.setParam(QStringLiteral("JEDIN"), RecordId);
+        }
+        setParams(query);
+        query.execute();
+        m_transaction.commit();
+        if (Tag == emAdd)
+            RecordId = newKey;
+        return true;
+    } catch (const std::exception& e) {
+        RollBackTransaction(m_transaction);
+        // A reported error closes the form all the same; the list then shows what is stored.
+        if (VypisChybu(e) != 0)
+            return true;
+        throw;
+    }
+}
+
+void EntryForm::btnZapisClick(QObject* sender)
+{
+    if (Tag != emView) {
+        if (CheckControls())
+            return;
+        if (!save())
+            return;
+    }
+    done(sender == btnZapis ? mrOk : mrRetry);
+}
+
+void EntryForm::btnDalsiClick()
+{
+    btnDalsi->setFocusPolicy(Qt::StrongFocus);
+    btnZapisClick(btnDalsi);
+}
+
+void EntryForm::btnNezapisClick()
+{
+    done(mrCancel);
+}
+
+void EntryForm::reject()
+{
+    done(mrCancel);
+}
+
+// --- window ---
+
+void EntryForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_placed) {
+        m_placed = true;
+        RestorePlacement(this, false);
+    }
+    if (!m_filtering) {
+        // The form sees the keys before its controls do.
+        qApp->installEventFilter(this);
+        m_filtering = true;
+    }
+    FormShow();
+}
+
+void EntryForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_filtering) {
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    }
+    SavePlacement(this, false);
+}
+
+bool EntryForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+        || static_cast<QWidget*>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!plainKey(key))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        done(mrCancel);
+        return true;
+    case Qt::Key_F11:
+        if (!btnDalsi->isHidden())
+            btnDalsiClick();
+        return true;
+    case Qt::Key_F12:
+        btnZapisClick(btnZapis);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EntryForm::keyPressEvent(QKeyEvent* event)
+{
+    // An Enter the controls left alone ends here: no default button answers it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace framework

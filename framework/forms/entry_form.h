@@ -1,0 +1,188 @@
+#pragma once
+
+// The entry form of every module (the window whose class name ends in
+// "Pridaj"): one record added, corrected, viewed or copied. The base owns the
+// modes and captions, the read in the form's own transaction, the check of the
+// controls in the module's order, the key from the table's generator, the
+// save with "Ď&alší" / " &OK" / "&Nezapíš", F11/F12/Esc, the read-only switch
+// of the view mode, the lookup fields, the fixed size and the remembered
+// position. A module states its controls, SQL lines and bindings:
+//
+//   class TfrmCAdresarPridaj : public framework::EntryForm {
+//       Q_OBJECT
+//   public:
+//       explicit TfrmCAdresarPridaj(fb::Database& db, QWidget* parent = nullptr)
+//           : EntryForm(db, parent)
+//       {
+//           CaptionAdd = u"Pridanie kontaktu"_s;
+//           CaptionEdit = u"Oprava kontaktu"_s;
+//           Table = u"adresar"_s;                       // generator adresar_id
+//           ReadSql = {u"SELECT MENO,MESTO,POZNAMKA"_s, u"FROM ADRESAR where JEDIN=:JEDIN"_s};
+//           InsertSql = {u"INSERT INTO ADRESAR (JEDIN,MENO,MESTO,POZNAMKA,NAZOV_UPLNY)"_s,
+//                        u"VALUES (:JEDIN,:MENO,:MESTO,:POZNAMKA,:NAZOV_UPLNY)"_s};
+//           UpdateSql = {u"UPDATE ADRESAR SET MENO=:MENO,MESTO=:MESTO,POZNAMKA=:POZNAMKA,"_s,
+//                        u"NAZOV_UPLNY=:NAZOV_UPLNY where JEDIN=:JEDIN"_s};
+//           eDBMeno = new TIBEdit;  eDBMeno->setRequired(true);  eDBMeno->setMaxLength(50);
+//           eDBMesto = new TIBEdit; eDBPoznamka = new TIBMemo;
+//           AddRow(u"Meno:"_s, eDBMeno);  AddRow(u"Mesto:"_s, eDBMesto);  AddRow(u"Poznámka:"_s, eDBPoznamka);
+//           Bind(u"MENO"_s, eDBMeno);  Bind(u"MESTO"_s, eDBMesto);  Bind(u"POZNAMKA"_s, eDBPoznamka);
+//           BindValue(u"NAZOV_UPLNY"_s, [this] { return VratNazovUplny(); });
+//           ValidationOrder = {eDBMeno, eDBMesto};
+//           NameField = eDBMeno;                        // "add when not found" puts the typed name here
+//       }
+//   };
+//
+// (u"..."_s needs using namespace Qt::StringLiterals.) The three buttons are
+// made before the module's controls; a form whose tab order is not its
+// creation order states it with TabOrder, which puts the buttons last.
+//
+// Hooks for what is particular: ClearAll (defaults, call the base first),
+// RecordRead (columns that go elsewhere than one control), Shown (end of
+// FormShow), SetParams (values the program fills in itself). A customer field:
+//   eDBAdresar = new TIBComboBox; ...; AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar = AddPickButton());
+//   AddLookup(eDBAdresar, btnDBAdresar, AdresarLookup(db));
+
+#include "controls/kvo_button.h"
+#include "framework/forms/list_window_support.h"
+
+#include "platform/fb/transaction.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QToolButton;
+class TIBComboBox;
+
+namespace fb {
+class Database;
+class Query;
+} // namespace fb
+
+namespace framework {
+
+class LookupField;
+struct LookupSource;
+
+// The mode of an entry form, held in its Tag.
+enum TEntryMode { emAdd = 1, emEdit = 2, emView = 3, emCopy = 4 };
+
+class EntryForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit EntryForm(fb::Database& database, QWidget* parent = nullptr);
+    ~EntryForm() override;
+
+    // --- what a module states ---
+    QString CaptionAdd;
+    QString CaptionEdit;
+    QString CaptionView;  // empty: the edit caption
+    QString CaptionCopy;  // empty: the add caption
+    QString Table;        // the generator is Table + "_id" unless Generator says otherwise
+    QString Generator;
+    QStringList ReadSql;    // ends in "WHERE JEDIN=:JEDIN"
+    QStringList InsertSql;  // with :JEDIN
+    QStringList UpdateSql;  // ends in "WHERE JEDIN=:JEDIN"
+    // The order of the check before a save; empty: the form's creation order.
+    QList<QWidget*> ValidationOrder;
+    // Controls that only show stored values: hidden while adding (their place is kept).
+    QList<QWidget*> HiddenWhenAdding;
+    // The name field of a code list, filled by "add when not found".
+    QWidget* NameField = nullptr;
+    // The tab order of the module's controls; the three buttons follow them.
+    void TabOrder(std::initializer_list<QWidget*> controls);
+
+    // A column read into the control and written from it: texts, dates,
+    // times, numbers, check boxes, memos, and combo boxes by their key.
+    // maxChars cuts a written text to its first characters.
+    void Bind(const QString& column, QWidget* control, int maxChars = 0);
+    // A combo box read and written by its text (a free list such as the type).
+    void BindText(const QString& column, QWidget* control, int maxChars = 0);
+    // A parameter the program fills in itself.
+    void BindValue(const QString& column, std::function<QVariant()> value);
+
+    // --- layout: the module's rows above the three buttons ---
+    QGridLayout* Body() const { return m_body; }
+    // Label, control and an optional widget after it (a "..." button) on a new row.
+    QLabel* AddRow(const QString& label, QWidget* control, QWidget* extra = nullptr);
+    // A small "..." button for a lookup field.
+    QToolButton* AddPickButton(const QString& hint = {});
+    // Wires a lookup field: the button, double-click and Ctrl+Enter pick from
+    // the looked-up list, a typed value it does not hold offers to add it.
+    LookupField* AddLookup(TIBComboBox* combo, QToolButton* button, const LookupSource& source);
+
+    // --- state ---
+    int Tag = emAdd;
+    // The key of the record shown; after a saved add, the new key.
+    qint64 RecordId = 0;
+    fb::Database& database() const { return m_database; }
+    fb::Transaction& transaction() { return m_transaction; }
+
+    TKvoBtn* btnDalsi;
+    TKvoBtn* btnZapis;
+    TKvoBtn* btnNezapis;
+
+    // --- the run ---
+    // Every bound control empty, the record key 0. Modules set their defaults after it.
+    virtual void ClearAll();
+    // The typed text, cut to the name field's length, as the new record's name.
+    void SetNewName(const QString& text);
+    // Caption, the record read, read-only in view mode, the first control focused.
+    void FormShow();
+    // Saves (unless viewing) and closes: OK for btnZapis, next for btnDalsi.
+    void btnZapisClick(QObject* sender);
+    void btnDalsiClick();
+    void btnNezapisClick();
+
+    // Closing by the window's frame is "&Nezapíš".
+    void reject() override;
+
+protected:
+    // The row read for an edit, view or copy, after the bound controls took it.
+    virtual void RecordRead(fb::Query& row);
+    // At the end of FormShow, before the focus goes to the first control.
+    virtual void Shown();
+    // After the bound parameters were set, before the statement runs.
+    virtual void SetParams(fb::Query& query);
+    // The check before a save; true stops it.
+    virtual bool CheckControls();
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Binding {
+        QString column;
+        QPointer<QWidget> control;
+        bool byText = false;
+        int maxChars = 0;
+        std::function<QVariant()> value;
+    };
+
+    void readRecord();
+    bool save();
+    void setParams(fb::Query& query);
+
+    fb::Database& m_database;
+    fb::Transaction m_transaction;
+    QGridLayout* m_body;
+    std::vector<Binding> m_bindings;
+    QList<LookupField*> m_lookups;
+    bool m_placed = false;
+    bool m_filtering = false;
+    // A pass of the form; a close posted by an earlier pass is dropped.
+    int m_pass = 0;
+};
+
+} // namespace framework

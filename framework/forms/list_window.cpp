@@ -1,0 +1,669 @@
+#include "framework/forms/list_window.h"
+
+#include "controls/date_edit.h"
+#include "controls/kvo_button.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/memo.h"
+#include "controls/resizable_panel.h"
+#include "controls/time_edit.h"
+#include "framework/grid/data_set.h"
+#include "framework/forms/entry_form.h"
+#include "framework/forms/list_window_print.h"
+#include "framework/forms/my_units.h"
+#include "platform/fb/database.h"
+#include "platform/fb/query.h"
+#include "core/kvo_unit.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace framework {
+namespace {
+
+const QStringList kListParams{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                              QStringLiteral("nowait"), QStringLiteral("read")};
+
+QString textOf(const QWidget* control)
+{
+    if (const auto* c = qobject_cast<const QLineEdit*>(control))
+        return c->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(control))
+        return c->currentText();
+    if (const auto* c = qobject_cast<const QPlainTextEdit*>(control))
+        return c->toPlainText();
+    return {};
+}
+
+void clearFilterControl(QWidget* control)
+{
+    if (auto* c = qobject_cast<TIBComboBox*>(control))
+        c->Clear();
+    else if (auto* c = qobject_cast<TIBDate*>(control))
+        c->Clear();
+    else if (auto* c = qobject_cast<TIBTime*>(control))
+        c->Clear();
+    else if (auto* c = qobject_cast<QLineEdit*>(control))
+        c->clear();
+    else if (auto* c = qobject_cast<QComboBox*>(control))
+        c->setEditText(QString());
+    else if (auto* c = qobject_cast<QPlainTextEdit*>(control))
+        c->clear();
+}
+
+// The restore of the override cursor and the end of the wait window, on every path.
+class PrintWait {
+public:
+    PrintWait()
+    {
+        CreateWaitWindow();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~PrintWait() { end(); }
+    void end()
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        QApplication::restoreOverrideCursor();
+        RemoveWaitWindow();
+    }
+    PrintWait(const PrintWait&) = delete;
+    PrintWait& operator=(const PrintWait&) = delete;
+
+private:
+    bool m_active = true;
+};
+
+} // namespace
+
+ListWindow::ListWindow(fb::Database& database, QWidget* parent)
+    : QDialog(parent)
+    , m_database(database)
+    , m_transaction(database)
+{
+    m_transaction.params = kListParams;
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    tbToolbar = new TKvoToolBar(this);
+    tbToolbar->setObjectName(QStringLiteral("tbToolbar"));
+    btnPridaj = tbToolbar->AddButton(QStringLiteral("btnPridaj"), 0);
+    btnKopia = tbToolbar->AddButton(QStringLiteral("btnKopia"), 14);
+    btnOprav = tbToolbar->AddButton(QStringLiteral("btnOprav"), 1);
+    btnVymaz = tbToolbar->AddButton(QStringLiteral("btnVymaz"), 2);
+    tbToolbar->addSeparator();
+    btnTlac = tbToolbar->AddButton(QStringLiteral("btnTlac"), 3);
+    m_sepTlac = tbToolbar->addSeparator();
+    btnSmer = tbToolbar->AddButton(QStringLiteral("btnSmer"), 5);
+    tbToolbar->addSeparator();
+    btnHladaj = tbToolbar->AddButton(QStringLiteral("btnHladaj"), 16);
+    tbToolbar->addSeparator();
+    btnOznacene = tbToolbar->AddButton(QStringLiteral("btnOznacene"), 7, {}, true);
+    btnOznac = tbToolbar->AddButton(QStringLiteral("btnOznac"), 9);
+    btnOdznac = tbToolbar->AddButton(QStringLiteral("btnOdznac"), 10);
+    tbToolbar->addSeparator();
+    btnRefresh = tbToolbar->AddButton(QStringLiteral("btnRefresh"), 4);
+    main->addWidget(tbToolbar);
+
+    connect(btnPridaj, &QAction::triggered, this, [this] { btnPridajClick(); });
+    connect(btnKopia, &QAction::triggered, this, [this] { btnKopiaClick(); });
+    connect(btnOprav, &QAction::triggered, this, [this] { btnOpravClick(); });
+    connect(btnVymaz, &QAction::triggered, this, [this] { btnVymazClick(); });
+    connect(btnTlac, &QAction::triggered, this, [this] { btnTlacClick(); });
+    connect(btnSmer, &QAction::triggered, this, [this] { btnSmerClick(); });
+    connect(btnHladaj, &QAction::triggered, this, [this] { btnHladajClick(); });
+    connect(btnOznacene, &QAction::triggered, this, [this] { btnOznaceneClick(); });
+    connect(btnOznac, &QAction::triggered, this, [this] { btnOznacClick(); });
+    connect(btnOdznac, &QAction::triggered, this, [this] { btnOdznacClick(); });
+    connect(btnRefresh, &QAction::triggered, this, [this] { btnRefreshClick(); });
+
+    pnlFilter = new QFrame(this);
+    pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
+    pnlFilter->setFrameShape(QFrame::StyledPanel);
+    m_filterLayout = new QGridLayout(pnlFilter);
+    m_filterLayout->setContentsMargins(6, 4, 6, 4);
+    btnFilterZrus = new TKvoBtn(QStringLiteral("Zruš filtrovanie"), pnlFilter);
+    btnFilterZrus->setObjectName(QStringLiteral("btnFilterZrus"));
+    btnFilterZrus->setIcon(toolbarIcon(TImageList::Small, 3));
+    btnFilterZrus->setToolTip(StandardHint(true, 3));
+    btnRefresh2 = new TKvoBtn(QStringLiteral("Znovu načítaj"), pnlFilter);
+    btnRefresh2->setObjectName(QStringLiteral("btnRefresh2"));
+    btnRefresh2->setIcon(toolbarIcon(TImageList::Small, 4));
+    btnRefresh2->setToolTip(StandardHint(true, 4));
+    connect(btnFilterZrus, &QPushButton::clicked, this, [this] { btnFilterZrusClick(true); });
+    connect(btnRefresh2, &QPushButton::clicked, this, [this] { btnRefresh2Click(); });
+    main->addWidget(pnlFilter);
+
+    ibList = new DataSet(database, m_transaction, this);
+    gr1 = new TDbGridKvo(this);
+    gr1->setObjectName(QStringLiteral("gr1"));
+    gr1->setDataSet(ibList);
+    gr1->OnDisplayGrid = [this](TDbGridKvo*) { gr1DisplayGrid(); };
+    gr1->OnKeyDown = [this](TDbGridKvo*, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+    gr1->OnClickEnter = [this](TDbGridOrvil*) { gr1ClickEnter(); };
+    connect(gr1, &QAbstractItemView::doubleClicked, this, [this] { gr1ClickEnter(); });
+    main->addWidget(gr1, 1);
+
+    pnlMemo = new TZvetsovaciPanel(this);
+    pnlMemo->setObjectName(QStringLiteral("pnlMemo"));
+    pnlMemo->setAlign(TZvetsovaciPanel::alBottom);
+    pnlMemo->setDragStripWidth(2);
+    pnlMemo->setDragStripColor(Qt::red);
+    pnlMemo->ResizeEnabled = true;
+    pnlMemo->setFixedHeight(80);
+    eMemo = new TIBMemo(pnlMemo);
+    eMemo->setObjectName(QStringLiteral("eMemo"));
+    eMemo->setReadOnly(true);
+    auto* memoLayout = new QVBoxLayout(pnlMemo);
+    memoLayout->setContentsMargins(2, 4, 2, 2);
+    memoLayout->addWidget(eMemo);
+    main->addWidget(pnlMemo);
+
+    connect(ibList, &DataSet::currentChanged, this, [this] { showMemo(); });
+    connect(ibList, &DataSet::reset, this, [this] { showMemo(); });
+    connect(ibList, &DataSet::controlsEnabled, this, [this] { showMemo(); });
+    connect(qApp, &QApplication::focusChanged, this, &ListWindow::focusChanged);
+}
+
+ListWindow::~ListWindow()
+{
+    // Focus moves while the children go; this window no longer hears of it.
+    disconnect(qApp, nullptr, this, nullptr);
+    // The grid's data set goes first, while the transaction it reads in exists.
+    gr1->setDataSet(nullptr);
+    delete ibList;
+    ibList = nullptr;
+}
+
+// --- what a module states ---
+
+TKvoColumn* ListWindow::AddColumn(const QString& fieldName, const QString& title, const QString& orderBy, int width)
+{
+    return gr1->AddColumn(fieldName, title, width, orderBy);
+}
+
+void ListWindow::addFilter(const QString& label, QWidget* control, const QString& condition, FilterValue value,
+                           std::function<std::optional<FilterLine>()> line, std::function<void()> clear)
+{
+    Filter f;
+    f.control = control;
+    f.condition = condition;
+    f.value = value;
+    f.line = std::move(line);
+    f.clear = std::move(clear);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(":(\\w+)")).match(condition);
+    if (m.hasMatch())
+        f.param = m.captured(1);
+    m_filters.push_back(std::move(f));
+
+    const int column = int(m_filters.size()) - 1;
+    auto* l = new QLabel(label, pnlFilter);
+    l->setBuddy(control);
+    control->setParent(pnlFilter);
+    m_filterLayout->addWidget(l, 0, column);
+    m_filterLayout->addWidget(control, 1, column);
+    // The two buttons stay right of the filters.
+    m_filterLayout->addWidget(btnFilterZrus, 0, column + 1);
+    m_filterLayout->addWidget(btnRefresh2, 1, column + 1);
+    m_filterLayout->setColumnStretch(column + 1, 0);
+}
+
+QAction* ListWindow::AddToolButton(const QString& name, int imageIndex, const QString& hint, bool toggle,
+                                   QAction* before)
+{
+    QAction* a = tbToolbar->AddButton(name, imageIndex, hint, toggle);
+    if (before) {
+        tbToolbar->removeAction(a);
+        tbToolbar->insertAction(before, a);
+    }
+    return a;
+}
+
+void ListWindow::FormCreate()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    btnTlac->setVisible(Print.has_value());
+    m_sepTlac->setVisible(Print.has_value());
+    btnKopia->setVisible(HasCopy);
+    pnlFilter->setVisible(HasFilters());
+    pnlMemo->setVisible(!MemoField.isEmpty());
+    NastavHinty(tbToolbar);
+    setMinimumSize(DesignedSize.isValid() ? DesignedSize : sizeHint());
+    resize(minimumSize());
+    if (DescendingByDefault) {
+        Smer = QStringLiteral(" DESC");
+        TKvoToolBar::SetImageIndex(btnSmer, 6);
+    }
+    int active = ActiveColumn.isEmpty() ? 0 : gr1->GetColumnIndex(ActiveColumn);
+    if (gr1->ColumnCount() > 0)
+        gr1->SetActiveTitleIndex(qMax(active, 0) + gr1->GetIndicatorOffset());
+    btnFilterZrusClick(false);
+}
+
+bool ListWindow::granted(const std::optional<TPravo>& right) const
+{
+    return !right || PristupovePrava[std::size_t(*right)];
+}
+
+// --- state ---
+
+QVariant ListWindow::CurrentKey() const
+{
+    if (!ibList->isActive() || ibList->isEmpty() || ibList->recNo() < 0)
+        return {};
+    const DataField key = ibList->findField(QStringLiteral("JEDIN"));
+    return key ? key.value() : QVariant();
+}
+
+bool ListWindow::Locate(const QVariant& key)
+{
+    if (key.isNull() || !ibList->isActive())
+        return false;
+    return ibList->locate(QStringLiteral("JEDIN"), key);
+}
+
+void ListWindow::Refresh()
+{
+    gr1->DisplayGrid();
+}
+
+// --- the query ---
+
+std::optional<FilterLine> ListWindow::filterLine(const Filter& f) const
+{
+    if (f.line)
+        return f.line();
+    QVariant value;
+    switch (f.value) {
+    case FilterValue::Text: {
+        const QString text = textOf(f.control);
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        value = text;
+        break;
+    }
+    case FilterValue::Date:
+        if (auto* d = qobject_cast<TIBDate*>(f.control))
+            value = d->Date();
+        break;
+    case FilterValue::Key:
+        if (auto* c = qobject_cast<TIBComboBox*>(f.control))
+            value = c->GetSKeyValue();
+        break;
+    }
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    FilterLine line{f.condition, {}};
+    if (!f.param.isEmpty())
+        line.params.append({f.param, value});
+    return line;
+}
+
+void ListWindow::gr1DisplayGrid()
+{
+    const QVariant remembered = CurrentKey();
+    try {
+        ZahajTransakciu(m_transaction);
+        QStringList sql = SelectLines();
+        if (btnOznacene->isChecked()) {
+            if (gr1->GetCheckedCount() == 0) {
+                if (!MarkedOnlyNeedsGridFocus || gr1->hasFocus()) {
+                    btnOznacene->setChecked(false);
+                    OznaceneClick(gr1, btnOznacene);
+                }
+            } else {
+                // Over 1400 marks the grid refuses the condition and all rows show.
+                const QString marked = gr1->CheckedArray(QStringLiteral("a."));
+                if (!marked.isEmpty())
+                    sql << QStringLiteral("where ") + marked;
+            }
+        }
+        QList<QPair<QString, QVariant>> params;
+        for (const Filter& f : m_filters) {
+            const std::optional<FilterLine> line = filterLine(f);
+            if (!line)
+                continue;
+            QString glue;
+            IfHasString(sql.join(QLatin1Char('\n')), QStringLiteral("where"), QStringLiteral("and"), glue);
+            sql << glue << line->condition;
+            params << line->params;
+        }
+        sql << QStringLiteral("order by");
+        const QString order =
+            gr1->activeTitleIndex() != 0 ? gr1->GetOrderStringFromColumnsWithoutDirection(Smer) : QString();
+        // With no sortable column the key keeps the order stable.
+        sql << (order.isEmpty() ? QStringLiteral("a.jedin") + Smer : order);
+
+        ibList->sql() = sql;
+        for (const auto& [name, value] : params)
+            ibList->setParam(name, value);
+        ibList->open();
+        if (!remembered.isNull() && !Locate(remembered))
+            ibList->first();
+    } catch (const std::exception& e) {
+        RollBackTransaction(m_transaction);
+        if (VypisChybu(e) == 0)
+            throw;
+    }
+}
+
+void ListWindow::showMemo()
+{
+    if (MemoField.isEmpty() || ibList->controlsDisabled())
+        return;
+    const int col = ibList->isActive() ? ibList->fieldIndex(MemoField) : -1;
+    const int row = ibList->recNo();
+    if (col < 0 || row < 0 || ibList->isEmpty()) {
+        eMemo->clear();
+        return;
+    }
+    eMemo->setPlainText(ibList->isBlobField(col) ? ibList->blobText(row, col) : ibList->displayText(row, col));
+}
+
+// --- add, edit, copy ---
+
+std::unique_ptr<EntryForm> ListWindow::CreateEntryForm()
+{
+    return nullptr;
+}
+
+void ListWindow::btnPridajClick()
+{
+    if (!granted(Rights.insert)) {
+        PristupZamietnuty();
+        return;
+    }
+    std::unique_ptr<EntryForm> form = CreateEntryForm();
+    if (!form)
+        return;
+    int result = mrCancel;
+    do {
+        form->ClearAll();
+        form->Tag = emAdd;
+        result = ExecModal(*form);
+    } while (result == mrRetry);
+    gr1->DisplayGrid();
+    if (result == mrOk)
+        Locate(form->RecordId);
+}
+
+void ListWindow::editLoop(int mode)
+{
+    if (!ibList->isActive() || ibList->isEmpty())
+        return;
+    std::unique_ptr<EntryForm> form = CreateEntryForm();
+    if (!form)
+        return;
+    int result = mrCancel;
+    do {
+        form->ClearAll();
+        form->RecordId = CurrentKey().toLongLong();
+        form->Tag = mode;
+        result = ExecModal(*form);
+        if (result == mrRetry)
+            ibList->next();
+    } while (result == mrRetry && !ibList->eof());
+    gr1->DisplayGrid();
+}
+
+void ListWindow::btnOpravClick()
+{
+    editLoop(granted(Rights.update) ? emEdit : emView);
+}
+
+void ListWindow::btnKopiaClick()
+{
+    if (!granted(Rights.insert)) {
+        PristupZamietnuty();
+        return;
+    }
+    editLoop(emCopy);
+}
+
+void ListWindow::gr1ClickEnter()
+{
+    if (Tag == 1) {
+        if (ibList->isActive() && !ibList->isEmpty())
+            done(mrOk);
+        return;
+    }
+    if (btnOprav->isEnabled())
+        btnOpravClick();
+}
+
+// --- delete ---
+
+void ListWindow::btnVymazClick()
+{
+    if (!granted(Rights.del)) {
+        PristupZamietnuty();
+        return;
+    }
+    if (DeleteRows(gr1, Table) && btnOznacene->isChecked()) {
+        btnOznacene->setChecked(false);
+        OznaceneClick(gr1, btnOznacene);
+    }
+}
+
+// --- marks, direction, find, refresh ---
+
+void ListWindow::btnOznaceneClick()
+{
+    OznaceneClick(gr1, btnOznacene);
+    gr1->DisplayGrid();
+}
+
+void ListWindow::btnOznacClick()
+{
+    gr1->CheckVisible();
+}
+
+void ListWindow::btnOdznacClick()
+{
+    gr1->UnCheckVisible();
+}
+
+void ListWindow::btnSmerClick()
+{
+    if (TKvoToolBar::ImageIndex(btnSmer) == 5) {
+        TKvoToolBar::SetImageIndex(btnSmer, 6);
+        Smer = QStringLiteral(" DESC");
+    } else {
+        TKvoToolBar::SetImageIndex(btnSmer, 5);
+        Smer = QStringLiteral(" ASC");
+    }
+    gr1->DisplayGrid();
+}
+
+void ListWindow::btnHladajClick()
+{
+    gr1->Find();
+}
+
+void ListWindow::btnRefreshClick()
+{
+    gr1->DisplayGrid();
+}
+
+// --- filters ---
+
+void ListWindow::btnFilterZrusClick(bool fromButton)
+{
+    for (const Filter& f : m_filters) {
+        if (f.clear)
+            f.clear();
+        else
+            clearFilterControl(f.control);
+    }
+    if (fromButton && focusInFilterPanel())
+        gr1->setFocus();
+    else
+        gr1->DisplayGrid();
+}
+
+void ListWindow::btnRefresh2Click()
+{
+    if (focusInFilterPanel())
+        gr1->setFocus();
+    else
+        gr1->DisplayGrid();
+}
+
+bool ListWindow::focusInFilterPanel() const
+{
+    // Only a real focus change runs the query; without one it runs here.
+    QWidget* focus = QApplication::focusWidget();
+    return focus && pnlFilter->isAncestorOf(focus);
+}
+
+void ListWindow::focusChanged(QWidget* old, QWidget* now)
+{
+    // Leaving the filter panel for another control of this window runs the query.
+    if (old && now && now->window() == this && pnlFilter->isAncestorOf(old) && !pnlFilter->isAncestorOf(now))
+        gr1->DisplayGrid();
+}
+
+// --- print ---
+
+void ListWindow::btnTlacClick()
+{
+    if (!Print)
+        return;
+    std::unique_ptr<PrintWindow> tlac = CreatePrintWindow(m_database, this);
+    PrintWait wait;
+    bool empty = true;
+    try {
+        if (!GridSpracuj(gr1, Print->ListName, Print->Whole))
+            return;
+        ZahajTransakciu(tlac->Transaction());
+        tlac->SetReport(Print->Title, Print->FileName);
+        QString listName = Print->ListName;
+        listName.replace(QLatin1Char('\''), QLatin1String("''"));
+        QStringList sql = PrintLines();
+        sql << QStringLiteral("where x.connection_id=current_connection and x.zaradenie='") + listName
+                + QLatin1Char('\'');
+        if (!Print->OrderBy.isEmpty())
+            sql << Print->OrderBy;
+        tlac->Query().sql = sql;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        empty = !tlac->Open();
+        wait.end();
+    } catch (const std::exception& e) {
+        wait.end();
+        RollBackTransaction(tlac->Transaction());
+        if (VypisChybu(e) == 0)
+            throw;
+        return;
+    }
+    if (empty)
+        NothingToPrint();
+    else
+        tlac->ShowModal();
+}
+
+// --- keys ---
+
+void ListWindow::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (shift != Qt::NoModifier || key == 0)
+        return;
+    auto act = [&key](QAction* button, auto handler) {
+        if (button->isEnabled())
+            handler();
+        key = 0;
+    };
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_F8: act(btnVymaz, [this] { btnVymazClick(); }); break;
+    case Qt::Key_A: act(btnSmer, [this] { btnSmerClick(); }); break;
+    case Qt::Key_O:
+    case Qt::Key_F4: act(btnOprav, [this] { btnOpravClick(); }); break;
+    case Qt::Key_P:
+    case Qt::Key_F2: act(btnPridaj, [this] { btnPridajClick(); }); break;
+    case Qt::Key_R: act(btnRefresh, [this] { btnRefreshClick(); }); break;
+    case Qt::Key_T:
+        if (Print)
+            act(btnTlac, [this] { btnTlacClick(); });
+        break;
+    case Qt::Key_K:
+    case Qt::Key_F5:
+        if (HasCopy)
+            act(btnKopia, [this] { btnKopiaClick(); });
+        break;
+    case Qt::Key_X:
+        if (HasFilters()) {
+            btnFilterZrusClick(false);
+            key = 0;
+        }
+        break;
+    case Qt::Key_Asterisk:
+    case Qt::Key_Slash:
+        act(btnOznacene, [this] {
+            btnOznacene->setChecked(!btnOznacene->isChecked());
+            btnOznaceneClick();
+        });
+        break;
+    default: break;
+    }
+}
+
+void ListWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        reject();
+        return;
+    }
+    // Enter on the grid is the grid's; nothing here is a default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ListWindow::reject()
+{
+    done(mrCancel);
+}
+
+// --- window ---
+
+bool ListWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_created && !ibList->isActive())
+        gr1->DisplayGrid();
+    return QDialog::event(event);
+}
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    FormCreate();
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        RestorePlacement(this, true);
+    }
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        gr1->setFocus();
+}
+
+void ListWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        SavePlacement(this, true);
+}
+
+} // namespace framework

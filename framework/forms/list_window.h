@@ -1,0 +1,259 @@
+#pragma once
+
+// The list window of every module: toolbar, filter panel, record grid, memo
+// panel. The base owns the toolbar with its keys, the query build (select
+// lines, marked-only, filters, order by, position kept), the add/edit/copy
+// loops over the module's entry form, the delete, marked-only, direction,
+// find, the print hand-off, the chooser mode and the remembered placement.
+// A module states what is its own and calls FormCreate() last:
+//
+//   class TfrmEObjednavky : public framework::ListWindow {
+//       Q_OBJECT
+//   public:
+//       explicit TfrmEObjednavky(fb::Database& db, QWidget* parent = nullptr) : ListWindow(db, parent)
+//       {
+//           setWindowTitle(u"Evidencia objednávok, poznámok,..."_s);
+//           Rights = {OBJEDNAVKY_SELECT, OBJEDNAVKY_INSERT, OBJEDNAVKY_UPDATE, OBJEDNAVKY_DELETE};
+//           Table = u"objednavky"_s;
+//           DescendingByDefault = ProgramSettings.OBJEDNAVKY_DESC;
+//           Select = {u"select a.jedin,a.datum,a.typ,b.nazov_uplny as adresar,"_s,
+//                     u"c.text as stav,a.stav as stav_hodnota,a.popis,a.computer_name"_s,
+//                     u"from objednavky a"_s,
+//                     u"left join adresar b on b.jedin=a.adresar"_s,
+//                     u"left join ponuky c on c.cislo=a.stav and c.zaradenie='stav'"_s};
+//           AddColumn(u"DATUM"_s, u"Dátum a čas pridania"_s, u"a.datum"_s, 130);
+//           AddColumn(u"JEDIN"_s, u"Číslo"_s, u"a.jedin"_s, 60);
+//           ...
+//           eOdDatumu = AddFilter(u"Od dátumu:"_s, new TIBDate, u"a.datum>=:DATUM"_s, FilterValue::Date);
+//           eTyp = AddFilter(u"Typ:"_s, typCombo(), u"a.typ starting :TYP"_s);
+//           eStav = AddFilter(u"Stav:"_s, stavCombo(), [this] { return stavLine(); }, [this] { eStav->FindIt(10); });
+//           eZakaznik = AddFilter(u"&Zákazník:"_s, customerCombo(), u"a.adresar=:ADRESAR"_s, FilterValue::Key);
+//           MemoField = u"POPIS"_s;
+//           Print = ListPrint{u"8CD1466E-0DB0-4F7D"_s, true, u"Tlač objednávok"_s, u"Vovezaduva.frf"_s,
+//                             {u"select a.jedin,a.datum,..."_s, u"from temp_spracuj x"_s,
+//                              u"left join objednavky a on a.jedin=x.cislo"_s, ...}};
+//           FormCreate();
+//       }
+//   protected:
+//       std::unique_ptr<framework::EntryForm> CreateEntryForm() override
+//       {
+//           return std::make_unique<TfrmEObjednavkyPridaj>(database(), this);
+//       }
+//   };
+//
+// SelectLines() and PrintLines() may be overridden when the lines depend on
+// state (the archive view of orders); FormKeyDown for a module's own keys;
+// the handlers are virtual for the modules that extend one.
+
+#include "controls/kvo_button.h"
+#include "controls/memo.h"
+#include "controls/resizable_panel.h"
+#include "framework/grid/db_grid_kvo.h"
+#include "framework/forms/list_window_support.h"
+#include "framework/forms/toolbar_icons.h"
+#include "platform/fb/transaction.h"
+#include "core/access_rights.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QGridLayout;
+
+namespace fb {
+class Database;
+}
+
+namespace framework {
+
+class DataSet;
+class EntryForm;
+
+// The rights of a module; a right left out is not tested.
+struct ListRights {
+    std::optional<TPravo> select;
+    std::optional<TPravo> insert;
+    std::optional<TPravo> update;
+    std::optional<TPravo> del;
+};
+
+// How a module prints: its list in temp_spracuj and its report.
+struct ListPrint {
+    QString ListName;   // zaradenie in temp_spracuj, e.g. "8CD1466E-0DB0-4F7D"
+    bool Whole = true;  // with nothing marked, print every row of the result (else the current one)
+    QString Title;      // "Tlač objednávok"
+    QString FileName;   // "Vovezaduva.frf"
+    // The select list, "from temp_spracuj x", the module's table joined on
+    // a.jedin=x.cislo and its other joins; the condition on the list follows.
+    QStringList Lines;
+    QString OrderBy = QStringLiteral("order by a.jedin,a.datum");
+};
+
+// How a filter control gives its parameter.
+enum class FilterValue {
+    Text,  // the typed text (an edit, or the text of a combo box); blank: no filter
+    Date,  // the date of a TIBDate; none: no filter
+    Key,   // the chosen row's key of a TIBComboBox; none: no filter
+};
+
+// A filter line of the module's own with its parameters.
+struct FilterLine {
+    QString condition;
+    QList<QPair<QString, QVariant>> params;
+};
+
+class ListWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ListWindow(fb::Database& database, QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    // --- what a module states, before FormCreate ---
+    ListRights Rights;
+    QString Table;       // the table delete works on
+    QStringList Select;  // select list, from and joins (alias a for the table)
+    std::optional<ListPrint> Print;
+    bool DescendingByDefault = false;  // the module's direction setting
+    // Marked-only with nothing marked is raised only while the grid has the
+    // focus (the customer-case lists and the address book); else always.
+    bool MarkedOnlyNeedsGridFocus = true;
+    bool HasCopy = false;  // btnKopia, K and F5
+    QString MemoField;     // the long text shown under the grid
+    QString ActiveColumn;  // field of the sort column at start; empty: the first column
+    QSize DesignedSize;    // the smallest size; empty: the size the layout asks for
+
+    // A grid column with its title and sort expression.
+    TKvoColumn* AddColumn(const QString& fieldName, const QString& title, const QString& orderBy, int width = 100);
+    // A filter control with its label; condition holds its parameter (":NAME").
+    template <class Control>
+    Control* AddFilter(const QString& label, Control* control, const QString& condition,
+                       FilterValue value = FilterValue::Text)
+    {
+        addFilter(label, control, condition, value, {}, {});
+        return control;
+    }
+    // A filter whose line is the module's own; no line when it holds no value.
+    // clear empties it (default: the control is emptied).
+    template <class Control>
+    Control* AddFilter(const QString& label, Control* control, std::function<std::optional<FilterLine>()> line,
+                       std::function<void()> clear = {})
+    {
+        addFilter(label, control, {}, FilterValue::Text, std::move(line), std::move(clear));
+        return control;
+    }
+    // A toolbar button of the module's own, before another one (or at the end).
+    QAction* AddToolButton(const QString& name, int imageIndex, const QString& hint = {}, bool toggle = false,
+                           QAction* before = nullptr);
+
+    // Hints, minimum size, direction, the first query.
+    void FormCreate();
+
+    // --- state ---
+    int Tag = 0;    // 1: opened as a chooser
+    QString Smer;   // "", " ASC" or " DESC"
+    fb::Database& database() const { return m_database; }
+    fb::Transaction& transaction() { return m_transaction; }
+    DataSet* ibList = nullptr;
+
+    // JEDIN of the current row; null when the result is closed or empty.
+    QVariant CurrentKey() const;
+    // Makes the row with that JEDIN current; false when there is none.
+    bool Locate(const QVariant& key);
+    // Re-runs the query, keeping the position.
+    void Refresh();
+    bool HasFilters() const { return !m_filters.empty(); }
+
+    // --- controls ---
+    TKvoToolBar* tbToolbar;
+    QAction* btnPridaj;
+    QAction* btnKopia;
+    QAction* btnOprav;
+    QAction* btnVymaz;
+    QAction* btnTlac;
+    QAction* btnSmer;
+    QAction* btnHladaj;
+    QAction* btnOznacene;
+    QAction* btnOznac;
+    QAction* btnOdznac;
+    QAction* btnRefresh;
+    QFrame* pnlFilter;
+    TKvoBtn* btnFilterZrus;
+    TKvoBtn* btnRefresh2;
+    TDbGridKvo* gr1;
+    TZvetsovaciPanel* pnlMemo;
+    TIBMemo* eMemo;
+
+    // --- handlers ---
+    virtual void btnPridajClick();
+    virtual void btnKopiaClick();
+    virtual void btnOpravClick();
+    virtual void btnVymazClick();
+    virtual void btnTlacClick();
+    virtual void btnSmerClick();
+    virtual void btnHladajClick();
+    virtual void btnOznaceneClick();
+    virtual void btnOznacClick();
+    virtual void btnOdznacClick();
+    virtual void btnRefreshClick();
+    // From the button: the focus goes to the grid (leaving the panel runs the
+    // query); from elsewhere the query runs at once.
+    virtual void btnFilterZrusClick(bool fromButton);
+    virtual void btnRefresh2Click();
+    virtual void gr1DisplayGrid();
+    virtual void gr1ClickEnter();
+
+    // Closing by Esc or the frame.
+    void reject() override;
+
+protected:
+    // The entry form of the module; null when the list has none.
+    virtual std::unique_ptr<EntryForm> CreateEntryForm();
+    virtual QStringList SelectLines() const { return Select; }
+    virtual QStringList PrintLines() const { return Print ? Print->Lines : QStringList(); }
+    // Keys on the grid (without modifier); set key to 0 when handled.
+    virtual void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+    bool granted(const std::optional<TPravo>& right) const;
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Filter {
+        QWidget* control = nullptr;
+        QString condition;
+        QString param;
+        FilterValue value = FilterValue::Text;
+        std::function<std::optional<FilterLine>()> line;
+        std::function<void()> clear;
+    };
+
+    void addFilter(const QString& label, QWidget* control, const QString& condition, FilterValue value,
+                   std::function<std::optional<FilterLine>()> line, std::function<void()> clear);
+    std::optional<FilterLine> filterLine(const Filter& filter) const;
+    void editLoop(int mode);
+    void showMemo();
+    void focusChanged(QWidget* old, QWidget* now);
+    bool focusInFilterPanel() const;
+
+    fb::Database& m_database;
+    fb::Transaction m_transaction;
+    QGridLayout* m_filterLayout;
+    QAction* m_sepTlac = nullptr;
+    std::vector<Filter> m_filters;
+    bool m_created = false;
+    bool m_placed = false;
+};
+
+} // namespace framework

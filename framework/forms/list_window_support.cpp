@@ -1,0 +1,110 @@
+#include "framework/forms/list_window_support.h"
+
+#include "platform/user_store.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+using platform::UserStore;
+
+namespace framework {
+namespace {
+
+ModalRunner& runner()
+{
+    static ModalRunner r;
+    return r;
+}
+
+bool takesTabFocus(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()
+        && !w->focusProxy();
+}
+
+} // namespace
+
+ModalRunner setModalRunner(ModalRunner r)
+{
+    ModalRunner previous = std::move(runner());
+    runner() = std::move(r);
+    return previous;
+}
+
+int ExecModal(QDialog& dialog)
+{
+    if (runner())
+        return runner()(dialog);
+    return dialog.exec();
+}
+
+QString PlacementKey(const QWidget* window)
+{
+    return QStringLiteral("Software\\Vermo\\") + QString::fromLatin1(window->metaObject()->className());
+}
+
+void SavePlacement(const QWidget* window, bool withSize)
+{
+    const QString key = PlacementKey(window);
+    // The frame's position, as move() takes it back.
+    UserStore::setValue(key, QStringLiteral("Left"), window->pos().x());
+    UserStore::setValue(key, QStringLiteral("Top"), window->pos().y());
+    if (withSize) {
+        UserStore::setValue(key, QStringLiteral("Width"), window->width());
+        UserStore::setValue(key, QStringLiteral("Height"), window->height());
+    }
+}
+
+void RestorePlacement(QWidget* window, bool withSize)
+{
+    const QString key = PlacementKey(window);
+    if (withSize && UserStore::contains(key, QStringLiteral("Width")) && UserStore::contains(key, QStringLiteral("Height"))) {
+        const QSize size(UserStore::value(key, QStringLiteral("Width")).toInt(),
+                         UserStore::value(key, QStringLiteral("Height")).toInt());
+        window->resize(size.expandedTo(window->minimumSize()));
+    }
+    if (!UserStore::contains(key, QStringLiteral("Left")) || !UserStore::contains(key, QStringLiteral("Top")))
+        return;
+    const QPoint pos(UserStore::value(key, QStringLiteral("Left")).toInt(),
+                     UserStore::value(key, QStringLiteral("Top")).toInt());
+    // A screen that was there when the position was stored may be gone.
+    const QRect title(pos, QSize(qMin(window->width(), 100), 20));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(title)) {
+            window->move(pos);
+            return;
+        }
+    }
+}
+
+bool FocusNextControl(QWidget* from)
+{
+    QWidget* window = from->window();
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w == window || from->isAncestorOf(w) || w->window() != window)
+            continue;
+        if (takesTabFocus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+QWidget* FirstControl(QWidget* window, const QList<QWidget*>& skipped)
+{
+    QWidget* fallback = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() != window || !takesTabFocus(w))
+            continue;
+        if (!skipped.contains(w))
+            return w;
+        if (!fallback)
+            fallback = w;
+    }
+    return fallback;
+}
+
+} // namespace framework

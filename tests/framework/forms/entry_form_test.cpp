@@ -1,0 +1,359 @@
+// The entry form on a real database: reading in its own transaction, the
+// checks before a save, the close results, keys, database errors, and the
+// lookup field with its pick and its add-when-not-found.
+#include "tests/framework/forms/list_window_fixture.h"
+
+#include "platform/fb/error.h"
+
+#include <QLineEdit>
+
+using namespace formstest;
+
+namespace {
+
+class EntryFormTest : public ListFixture {
+protected:
+    // Runs the form modally through the seam, as a list would.
+    template <class F>
+    int run(F& form, int mode, qint64 id = 0)
+    {
+        form.ClearAll();
+        form.Tag = mode;
+        form.RecordId = id;
+        return framework::ExecModal(form);
+    }
+
+    static void key(QWidget& form, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w && w->window() == &form ? w : &form, Qt::Key(k), mods);
+    }
+};
+
+TEST_F(EntryFormTest, ReadsTheRecordIntoItsControlsAndFocusesTheFirstOne)
+{
+    contacts({QStringLiteral("Adam")});
+    note(7, QStringLiteral("servis"), 1, 3, QStringLiteral("2024-05-06 07:08:09"), QStringLiteral("dlhý popis"));
+    TfrmTestPoznamkyPridaj form(db.db());
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Oprava poznámky"));
+        EXPECT_EQ(f.eDBTyp->text(), QStringLiteral("servis"));
+        EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toInt(), 1);
+        EXPECT_EQ(f.eDBAdresar->currentText(), QStringLiteral("Adam"));
+        EXPECT_EQ(f.eDBDatum->Date().toDate(), QDate(2024, 5, 6));
+        EXPECT_FALSE(f.eDBDatum->isHidden());
+        EXPECT_EQ(f.eDBPopis->toPlainText(), QStringLiteral("dlhý popis"));
+        EXPECT_EQ(f.stav, 3);
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBTyp);
+        EXPECT_FALSE(f.transaction().isActive()) << "the read is a short transaction";
+        key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(run(form, framework::emEdit, 7), mrCancel);
+}
+
+TEST_F(EntryFormTest, AddingHidesStoredValuesAndSavesWithTheGeneratorKey)
+{
+    contacts({QStringLiteral("Adam")});
+    exec(QStringLiteral("set generator objednavky_id to 41"));
+    TfrmTestPoznamkyPridaj form(db.db());
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Pridanie poznámky"));
+        EXPECT_TRUE(f.eDBDatum->isHidden());
+        EXPECT_FALSE(f.btnDalsi->isHidden());
+        f.eDBTyp->setText(QStringLiteral("dlhý typ, ktorý má viac než dvadsaťpäť znakov"));
+        f.eDBAdresar->FindIt(1);
+        f.eDBPopis->setPlainText(QStringLiteral("riadok 1\nriadok 2"));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emAdd), mrOk);
+    EXPECT_EQ(form.RecordId, 42);
+    EXPECT_EQ(db.scalar(QStringLiteral("select typ from objednavky where jedin=42")).toString(),
+              QStringLiteral("dlhý typ, ktorý má viac n"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select popis from objednavky where jedin=42")).toString(),
+              QStringLiteral("riadok 1\nriadok 2"));
+    EXPECT_EQ(count(QStringLiteral("select stav from objednavky where jedin=42")), 9);
+}
+
+TEST_F(EntryFormTest, AFailedCheckKeepsTheFormOpenOnTheControlInValidationOrder)
+{
+    contacts({QStringLiteral("Adam")});
+    TfrmTestPoznamkyPridaj form(db.db());
+    expectModal([this](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        // The first field is required too: it is filled before the focus can leave it.
+        f.eDBTyp->setText(QStringLiteral("x"));
+        f.eDBPopis->setFocus();
+        key(f, Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, 1001);
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBAdresar);
+        // Both required fields empty now: the customer passes, the type is next in the order.
+        f.eDBAdresar->FindIt(1);
+        f.eDBTyp->clear();
+        presenter.clear();
+        key(f, Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(presenter.last().code, 1001);
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBTyp);
+        f.eDBTyp->setText(QStringLiteral("ok"));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emAdd), mrOk);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from objednavky")), 1);
+}
+
+TEST_F(EntryFormTest, KeysOfTheForm)
+{
+    contacts({QStringLiteral("Adam")});
+    TfrmTestKontaktyPridaj form(db.db());
+    // Enter reaching the form closes nothing; Esc is "&Nezapíš".
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        f.eDBMeno->setText(QStringLiteral("Bez uloženia"));
+        QTest::keyClick(&f, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(run(form, framework::emAdd), mrCancel);
+    // F11 with "Ď&alší" hidden does nothing.
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        f.btnDalsi->hide();
+        f.eDBMeno->setText(QStringLiteral("Druhý"));
+        key(f, Qt::Key_F11);
+        EXPECT_TRUE(f.isVisible());
+        f.btnNezapis->click();
+    });
+    EXPECT_EQ(run(form, framework::emAdd), mrCancel);
+    form.btnDalsi->show();
+    // F11 saves and says "next"; "Ď&alší" can then be reached by Tab.
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        EXPECT_EQ(f.btnDalsi->focusPolicy(), Qt::ClickFocus);
+        f.eDBMeno->setText(QStringLiteral("Tretí"));
+        key(f, Qt::Key_F11);
+        EXPECT_TRUE(f.btnDalsi->focusPolicy() & Qt::TabFocus);
+    });
+    EXPECT_EQ(run(form, framework::emAdd), mrRetry);
+    EXPECT_EQ(db.scalar(QStringLiteral("select list(meno) from adresar")).toString(), QStringLiteral("Adam,Tretí"));
+}
+
+TEST_F(EntryFormTest, ARowDeletedMeanwhileIsReportedAndTheFormClosesItself)
+{
+    contacts({QStringLiteral("Adam"), QStringLiteral("Bača")});
+    auto list = openList<TfrmTestKontakty>();
+    list->Locate(2);
+    exec(QStringLiteral("delete from adresar where jedin=2"));  // another workstation
+    expectModal([this](QDialog& d) {
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, 1012);
+        EXPECT_EQ(presenter.last().type, mtInformation);
+        EXPECT_TRUE(d.isVisible()) << "the close waits until the form is up";
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), mrCancel);
+    });
+    list->btnOpravClick();
+    EXPECT_EQ(keys(*list), (QList<qint64>{1}));
+}
+
+TEST_F(EntryFormTest, AReportedDatabaseErrorStillClosesTheFormAnUnreportedOneKeepsItOpen)
+{
+    contacts({QStringLiteral("Adam")});
+    // The database refuses two names: one with an error the program reports, one without.
+    exec(QStringLiteral("create exception test_nepoznana 'Neznáma chyba.'"));
+    exec(QStringLiteral("create trigger adresar_test for adresar before update as begin "
+                        "if (new.meno = 'Zakázané') then exception objednavky_delete; "
+                        "if (new.meno = 'Neznáme') then exception test_nepoznana; end"));
+    TfrmTestKontaktyPridaj form(db.db());
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        f.eDBMeno->setText(QStringLiteral("Zakázané"));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().code, 2001);
+    EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam"));
+
+    presenter.clear();
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        f.eDBMeno->setText(QStringLiteral("Neznáme"));
+        EXPECT_THROW(f.btnZapisClick(f.btnZapis), fb::Error);
+        EXPECT_TRUE(f.isVisible());
+        // The same form saves once the value is allowed.
+        f.eDBMeno->setText(QStringLiteral("Adam Nový"));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
+    EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam Nový"));
+}
+
+TEST_F(EntryFormTest, ARowHeldByAnotherWorkstationIsALockConflictAndNothingWaits)
+{
+    contacts({QStringLiteral("Adam")});
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << QStringLiteral("update adresar set mesto='inde' where jedin=1");
+    lock.execute();
+
+    TfrmTestKontaktyPridaj form(db.db());
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        f.eDBMeno->setText(QStringLiteral("Adam Nový"));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().code, 335544345);
+    holder.rollback();
+    EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam"));
+}
+
+TEST_F(EntryFormTest, PositionIsKeptPerUserAndTheSizeIsFixed)
+{
+    TfrmTestKontaktyPridaj form(db.db());
+    QSize size;
+    expectModal([&size](QDialog& d) {
+        d.move(77, 66);
+        size = d.size();
+        d.done(mrCancel);
+    });
+    run(form, framework::emAdd);
+    TfrmTestKontaktyPridaj again(db.db());
+    expectModal([&size](QDialog& d) {
+        EXPECT_EQ(d.pos(), QPoint(77, 66));
+        EXPECT_EQ(d.minimumSize(), d.maximumSize());
+        EXPECT_EQ(d.size(), size);
+        d.done(mrCancel);
+    });
+    run(again, framework::emAdd);
+}
+
+// --- lookup ---
+
+TEST_F(EntryFormTest, PickTakesTheRowChosenInTheListAndMovesOn)
+{
+    contacts({QStringLiteral("Adam"), QStringLiteral("Bača"), QStringLiteral("Cyril")});
+    TfrmTestPoznamkyPridaj form(db.db());
+    expectModal([this](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        EXPECT_EQ(f.btnDBAdresar->toolTip(), QStringLiteral("Oprav údaje zákazníka"));
+        f.eDBTyp->setText(QStringLiteral("t"));
+        f.eDBAdresar->FindIt(2);
+        f.eDBAdresar->setFocus();
+        // The list opens as a chooser on the field's row; Enter picks the row below.
+        expectModal([](QDialog& l) {
+            auto& list = as<TfrmTestKontakty>(l);
+            EXPECT_EQ(list.Tag, 1);
+            EXPECT_EQ(list.CurrentKey().toInt(), 2);
+            list.ibList->next();
+            QTest::keyClick(list.gr1, Qt::Key_Return);
+        });
+        QTest::keyClick(f.eDBAdresar, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toInt(), 3);
+        EXPECT_EQ(f.eDBAdresar->currentText(), QStringLiteral("Cyril"));
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBPopis);
+        // Cancelled in the list: the field keeps its row and gets the focus back.
+        expectModal([](QDialog& l) { QTest::keyClick(as<TfrmTestKontakty>(l).gr1, Qt::Key_Escape); });
+        f.btnDBAdresar->click();
+        EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toInt(), 3);
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBAdresar);
+        f.btnNezapis->click();
+    });
+    run(form, framework::emAdd);
+    EXPECT_EQ(opened.count(QStringLiteral("TfrmTestKontakty")), 2);
+}
+
+TEST_F(EntryFormTest, PickNeedsTheListsRightAndIsGoneInViewMode)
+{
+    contacts({QStringLiteral("Adam")});
+    note(1, QStringLiteral("t"), 1, 9);
+    PristupovePrava[ADRESAR_SELECT] = false;
+    TfrmTestPoznamkyPridaj form(db.db());
+    expectModal([this](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        f.btnDBAdresar->click();
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, QStringLiteral("Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."));
+        f.btnNezapis->click();
+    });
+    run(form, framework::emAdd);
+
+    NastavPristupy(true);
+    presenter.clear();
+    expectModal([](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        EXPECT_TRUE(f.btnDBAdresar->isHidden());
+        EXPECT_TRUE(f.eDBAdresar->ReadOnly());
+        f.lookup->Pick();  // the double-click and Ctrl+Enter paths
+        key(f, Qt::Key_Escape);
+    });
+    run(form, framework::emView, 1);
+    EXPECT_TRUE(presenter.empty());
+    EXPECT_EQ(opened.count(QStringLiteral("TfrmTestKontakty")), 0);
+}
+
+TEST_F(EntryFormTest, AnUnknownCustomerIsAddedThroughTheContactsForm)
+{
+    contacts({QStringLiteral("Adam")});
+    const QString typed = QStringLiteral("Neznámy zákazník s veľmi dlhým menom, ktoré presahuje päťdesiat znakov");
+    TfrmTestPoznamkyPridaj form(db.db());
+    expectModal([&](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        f.eDBTyp->setText(QStringLiteral("t"));
+        f.eDBAdresar->setEditText(typed);
+        expectModal([&](QDialog& c) {
+            auto& k = as<TfrmTestKontaktyPridaj>(c);
+            EXPECT_EQ(k.Tag, framework::emAdd);
+            EXPECT_EQ(k.eDBMeno->text(), typed.left(50));
+            EXPECT_TRUE(k.btnDalsi->isHidden());
+            key(k, Qt::Key_F12);
+        });
+        key(f, Qt::Key_F12);
+        // The question, then the new contact in the field; this save stopped.
+        ASSERT_FALSE(presenter.empty());
+        EXPECT_EQ(presenter.requests.front().type, mtConfirmation);
+        EXPECT_TRUE(presenter.requests.front().text.startsWith(QStringLiteral("Zadaný údaj sa nenachádza v číselníku!")));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toInt(), 101);
+        EXPECT_EQ(f.eDBAdresar->currentText(), typed.left(50));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emAdd), mrOk);
+    EXPECT_EQ(count(QStringLiteral("select adresar from objednavky")), 101);
+}
+
+TEST_F(EntryFormTest, AnUnknownCustomerAnsweredNoOrWithoutRightAddsNothing)
+{
+    contacts({QStringLiteral("Adam")});
+    TfrmTestPoznamkyPridaj form(db.db());
+    for (bool refuseRight : {false, true}) {
+        NastavPristupy(true);
+        PristupovePrava[ADRESAR_INSERT] = !refuseRight;
+        presenter.clear();
+        if (!refuseRight)
+            presenter.answer(mrNo);
+        expectModal([&](QDialog& d) {
+            auto& f = as<TfrmTestPoznamkyPridaj>(d);
+            f.eDBTyp->setText(QStringLiteral("t"));
+            f.eDBAdresar->setEditText(QStringLiteral("Niekto iný"));
+            key(f, Qt::Key_F12);
+            EXPECT_TRUE(f.isVisible());
+            f.btnNezapis->click();
+        });
+        run(form, framework::emAdd);
+        EXPECT_EQ(presenter.count(), refuseRight ? 2 : 1);
+    }
+    EXPECT_EQ(opened.count(QStringLiteral("TfrmTestKontaktyPridaj")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from adresar")), 1);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// Saving a prepared report from the preview: HTML, XLSX, text and CSV.
+
+#include "tests/framework/report/report_fixture.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+namespace {
+
+using namespace reporttest;
+
+// One entry of a zip file (an XLSX), read through its central directory.
+QByteArray zipEntry(const QString& path, const QString& name)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray zip = f.readAll();
+    auto u16 = [&](qsizetype at) { return quint16(uchar(zip[at]) | uchar(zip[at + 1]) << 8); };
+    auto u32 = [&](qsizetype at) { return quint32(u16(at) | quint32(u16(at + 2)) << 16); };
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return {};
+    qsizetype at = u32(end + 16);
+    for (int i = 0; i < u16(end + 10); ++i) {
+        const quint16 method = u16(at + 10);
+        const quint32 packed = u32(at + 20), size = u32(at + 24);
+        const quint16 nameLen = u16(at + 28), extraLen = u16(at + 30), commentLen = u16(at + 32);
+        const quint32 local = u32(at + 42);
+        if (zip.mid(at + 46, nameLen) == name.toUtf8()) {
+            const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+            if (method == 0)
+                return zip.mid(data, size);
+            QByteArray out(qsizetype(size), '\0');
+            z_stream z{};
+            inflateInit2(&z, -MAX_WBITS);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = size;
+            inflate(&z, Z_FINISH);
+            inflateEnd(&z);
+            return out;
+        }
+        at += 46 + nameLen + extraLen + commentLen;
+    }
+    return {};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString fileText(const QString& path)
+{
+    return QString::fromUtf8(fileBytes(path));
+}
+
+// A CSV file starts with the UTF-8 mark, so that spreadsheets read it right.
+QString csvText(const QString& path)
+{
+    const QByteArray bytes = fileBytes(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    return QString::fromUtf8(bytes.mid(3));
+}
+
+const QString kWork = QStringLiteral(R"(<html><body>
+{{#PAGEHEADER}}<p>HLAVIČKA STRANY</p>{{/PAGEHEADER}}
+<h1>{{TITLE}}</h1>
+<table border="1">
+  <tr><th>Dátum</th><th>Zákazník</th><th>Cena</th></tr>
+  {{#MASTER}}<tr><td>{{DATUM}}</td><td>{{ADRESAR}}</td><td>{{CENA}}</td></tr>{{/MASTER}}
+  <tr><td></td><td>Spolu</td><td>{{SUM(CENA)}}</td></tr>
+</table>
+</body></html>)");
+
+class ReportExport : public ReportFixture {
+protected:
+    std::shared_ptr<report::PreparedReport> work()
+    {
+        return prepare(kWork,
+                       dataSet({date("DATUM"), text("ADRESAR"), money("CENA")},
+                               {{QDate(2024, 1, 31), QStringLiteral("Novák; syn"), 1234.5},
+                                {QDate(2024, 2, 1), QStringLiteral("Malý \"Ján\""), 10.0},
+                                {QDate(2024, 2, 2), QStringLiteral("<Veľký>"), QVariant()}}),
+                       nullptr, QStringLiteral("Tlač výkonov"));
+    }
+    QString file(const char* name) { return dir.filePath(QString::fromUtf8(name)); }
+};
+
+TEST_F(ReportExport, CsvUsesSemicolonsQuotesAndPlainNumbers)
+{
+    const auto r = work();
+    ASSERT_TRUE(r);
+    QString error;
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Csv, file("a.csv"), &error)) << error.toStdString();
+    const QString csv = csvText(file("a.csv"));
+    const QStringList lines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << csv.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Dátum;Zákazník;Cena"));
+    EXPECT_EQ(lines[1], QStringLiteral("31.01.2024;\"Novák; syn\";1234,50"));
+    EXPECT_EQ(lines[2], QStringLiteral("01.02.2024;\"Malý \"\"Ján\"\"\";10,00"));
+    EXPECT_EQ(lines[3], QStringLiteral("02.02.2024;<Veľký>;"));
+    EXPECT_EQ(lines[4], QStringLiteral(";Spolu;1244,50"));
+}
+
+TEST_F(ReportExport, XlsxKeepsNumbersAndDatesTyped)
+{
+    const auto r = work();
+    ASSERT_TRUE(r);
+    QString error;
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Xlsx, file("a.xlsx"), &error)) << error.toStdString();
+    const QString sheet = QString::fromUtf8(zipEntry(file("a.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString strings = QString::fromUtf8(zipEntry(file("a.xlsx"), QStringLiteral("xl/sharedStrings.xml")));
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1234.5</v>"))) << sheet.toStdString();
+    // 31 January 2024 as a spreadsheet date serial.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>45322</v>"))) << sheet.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("Novák; syn")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("&lt;Veľký&gt;")));
+    EXPECT_TRUE(QString::fromUtf8(zipEntry(file("a.xlsx"), QStringLiteral("xl/workbook.xml"))).contains(QStringLiteral("Tlač výkonov")));
+}
+
+TEST_F(ReportExport, TextLinesUpTheColumns)
+{
+    const auto r = work();
+    ASSERT_TRUE(r);
+    QString error;
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Text, file("a.txt"), &error)) << error.toStdString();
+    const QStringList lines = fileText(file("a.txt")).split(u'\n');
+    const auto at = [&](const QString& s) {
+        for (const QString& l : lines)
+            if (l.contains(s))
+                return l;
+        return QString();
+    };
+    EXPECT_FALSE(at(QStringLiteral("Tlač výkonov")).isEmpty());
+    EXPECT_TRUE(at(QStringLiteral("HLAVIČKA")).isEmpty()) << "page bands are not part of the text";
+    const QString head = at(QStringLiteral("Zákazník"));
+    const QString first = at(QStringLiteral("Novák"));
+    EXPECT_EQ(head.indexOf(QStringLiteral("Zákazník")), first.indexOf(QStringLiteral("Novák")));
+    // Amounts are right-aligned in their column.
+    EXPECT_EQ(first.indexOf(QStringLiteral("1 234,50")) + 8, at(QStringLiteral("Malý")).indexOf(QStringLiteral("10,00")) + 5);
+}
+
+TEST_F(ReportExport, HtmlHasEveryRowOnOnePage)
+{
+    const auto r = prepare(kWork, dataSet({date("DATUM"), text("ADRESAR"), money("CENA")},
+                                          QList<QVariantList>(500, {QDate(2024, 1, 1), QStringLiteral("Rad"), 1.0})));
+    ASSERT_TRUE(r);
+    ASSERT_GT(r->pageCount(), 5);
+    QString error;
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Html, file("a.html"), &error)) << error.toStdString();
+    const QString html = fileText(file("a.html"));
+    EXPECT_EQ(html.count(QStringLiteral("<td>Rad</td>")), 500);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>500,00</td>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("HLAVIČKA")));
+}
+
+TEST_F(ReportExport, SheetsExportTheirFields)
+{
+    // Not a table: the spreadsheet formats take the fields of MASTER as columns.
+    const auto r = prepare(QStringLiteral("<html><body>{{#MASTER}}<h1>{{KOD}}</h1>{{/MASTER}}</body></html>"),
+                           dataSet({text("KOD"), money("CENA")}, {{QStringLiteral("X1"), 2.5}}));
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Csv, file("b.csv"), nullptr));
+    EXPECT_EQ(csvText(file("b.csv")), QStringLiteral("KOD;CENA\r\nX1;2,50\r\n"));
+}
+
+TEST_F(ReportExport, AnUnwritableFileIsAnError)
+{
+    const auto r = work();
+    ASSERT_TRUE(r);
+    const QString path = dir.filePath(QStringLiteral("chýba/a.csv"));
+    for (const auto f : r->exportFormats()) {
+        QString error;
+        EXPECT_FALSE(r->exportTo(f, path, &error)) << report::exportSuffix(f).toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+} // namespace
