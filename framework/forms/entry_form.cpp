@@ -5,6 +5,7 @@
 #include "controls/date_edit.h"
 #include "controls/kvo_button.h"
 #include "controls/lookup_combo_box.h"
+#include "controls/memo.h"
 #include "controls/time_edit.h"
 #include "controls/validated_edit.h"
 #include "framework/forms/lookup_field.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -188,6 +190,20 @@ QLabel* EntryForm::AddRow(const QString& label, QWidget* control, QWidget* extra
     if (extra)
         m_body->addWidget(extra, row, 2);
     return l;
+}
+
+QGroupBox* EntryForm::AddMemoGroup(const QString& title, TIBMemo* memo, int minimumHeight, bool withNote)
+{
+    auto* group = new QGroupBox(title, this);
+    memo->setParent(group);
+    memo->setMinimumHeight(minimumHeight);
+    auto* layout = new QVBoxLayout(group);
+    if (withNote)
+        layout->addWidget(new QLabel(QStringLiteral("(Ctrl+Enter=nový riadok)"), group));
+    layout->addWidget(memo);
+    group->setFocusProxy(memo);
+    m_body->addWidget(group, m_body->rowCount(), 0, 1, qMax(2, m_body->columnCount()));
+    return group;
 }
 
 QToolButton* EntryForm::AddPickButton(const QString& hint)

@@ -58,7 +58,9 @@
 #include <vector>
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
+class TIBMemo;
 class QToolButton;
 class TIBComboBox;
 
@@ -114,6 +116,10 @@ public:
     QGridLayout* Body() const { return m_body; }
     // Label, control and an optional widget after it (a "..." button) on a new row.
     QLabel* AddRow(const QString& label, QWidget* control, QWidget* extra = nullptr);
+    // A memo in a group box titled title across the form's width on a new
+    // row; the group's mnemonic lands in the memo. withNote puts the note
+    // "(Ctrl+Enter=nový riadok)" above the memo (a title may carry it itself).
+    QGroupBox* AddMemoGroup(const QString& title, TIBMemo* memo, int minimumHeight = 90, bool withNote = true);
     // A small "..." button for a lookup field.
     QToolButton* AddPickButton(const QString& hint = {});
     // Wires a lookup field: the button, double-click and Ctrl+Enter pick from

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace framework {
@@ -168,6 +169,14 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     memoLayout->addWidget(eMemo);
     main->addWidget(pnlMemo);
 
+    sbStatus = new QStatusBar(this);
+    sbStatus->setObjectName(QStringLiteral("sbStatus"));
+    sbStatus->setVisible(false);
+    main->addWidget(sbStatus);
+    gr1->OnDrawColumnCell = [this](TDbGridKvo*, int row, int column, TCellStyle& style) {
+        gr1DrawColumnCell(row, column, style);
+    };
+
     connect(ibList, &DataSet::currentChanged, this, [this] { showMemo(); });
     connect(ibList, &DataSet::reset, this, [this] { showMemo(); });
     connect(ibList, &DataSet::controlsEnabled, this, [this] { showMemo(); });
@@ -217,6 +226,20 @@ void ListWindow::addFilter(const QString& label, QWidget* control, const QString
     m_filterLayout->setColumnStretch(column + 1, 0);
 }
 
+std::pair<TIBDate*, TIBDate*> ListWindow::AddDateRange(const QString& fromLabel, const QString& toLabel,
+                                                       const QString& column)
+{
+    auto* from = new TIBDate;
+    auto* to = new TIBDate;
+    AddFilter(fromLabel, from, [from, to, column]() -> std::optional<FilterLine> {
+        Vymen_Datumy(*from, *to);
+        return DateRangeLine(column, from->Date().toDate(), to->Date().toDate());
+    });
+    // One condition covers both fields.
+    AddFilter(toLabel, to, [] { return std::optional<FilterLine>(); });
+    return {from, to};
+}
+
 QAction* ListWindow::AddToolButton(const QString& name, int imageIndex, const QString& hint, bool toggle,
                                    QAction* before)
 {
@@ -238,6 +261,7 @@ void ListWindow::FormCreate()
     btnKopia->setVisible(HasCopy);
     pnlFilter->setVisible(HasFilters());
     pnlMemo->setVisible(!MemoField.isEmpty());
+    sbStatus->setVisible(bool(Totals));
     NastavHinty(tbToolbar);
     setMinimumSize(DesignedSize.isValid() ? DesignedSize : sizeHint());
     resize(minimumSize());
@@ -248,7 +272,10 @@ void ListWindow::FormCreate()
     int active = ActiveColumn.isEmpty() ? 0 : gr1->GetColumnIndex(ActiveColumn);
     if (gr1->ColumnCount() > 0)
         gr1->SetActiveTitleIndex(qMax(active, 0) + gr1->GetIndicatorOffset());
-    btnFilterZrusClick(false);
+    if (FirstQueryOnShow)
+        ClearFilters();
+    else
+        btnFilterZrusClick(false);
 }
 
 bool ListWindow::granted(const std::optional<TPravo>& right) const
@@ -310,45 +337,46 @@ std::optional<FilterLine> ListWindow::filterLine(const Filter& f) const
     return line;
 }
 
+std::vector<FilterLine> ListWindow::ActiveFilterLines() const
+{
+    std::vector<FilterLine> lines;
+    for (const Filter& f : m_filters) {
+        if (std::optional<FilterLine> line = filterLine(f))
+            lines.push_back(std::move(*line));
+    }
+    return lines;
+}
+
+ListQuery ListWindow::BuildQuery() const
+{
+    ListQueryState state;
+    state.select = SelectLines();
+    // Over 1400 marks the grid refuses the condition and all rows show.
+    if (btnOznacene->isChecked() && gr1->GetCheckedCount() > 0)
+        state.marked = gr1->CheckedArray(QStringLiteral("a."));
+    state.filters = ActiveFilterLines();
+    if (gr1->activeTitleIndex() != 0)
+        state.order = gr1->GetOrderStringFromColumnsWithoutDirection(Smer);
+    state.direction = Smer;
+    return BuildListQuery(state);
+}
+
 void ListWindow::gr1DisplayGrid()
 {
     const QVariant remembered = CurrentKey();
     try {
         ZahajTransakciu(m_transaction);
-        QStringList sql = SelectLines();
-        if (btnOznacene->isChecked()) {
-            if (gr1->GetCheckedCount() == 0) {
-                if (!MarkedOnlyNeedsGridFocus || gr1->hasFocus()) {
-                    btnOznacene->setChecked(false);
-                    OznaceneClick(gr1, btnOznacene);
-                }
-            } else {
-                // Over 1400 marks the grid refuses the condition and all rows show.
-                const QString marked = gr1->CheckedArray(QStringLiteral("a."));
-                if (!marked.isEmpty())
-                    sql << QStringLiteral("where ") + marked;
-            }
+        if (btnOznacene->isChecked() && gr1->GetCheckedCount() == 0
+            && (!MarkedOnlyNeedsGridFocus || gr1->hasFocus())) {
+            btnOznacene->setChecked(false);
+            OznaceneClick(gr1, btnOznacene);
         }
-        QList<QPair<QString, QVariant>> params;
-        for (const Filter& f : m_filters) {
-            const std::optional<FilterLine> line = filterLine(f);
-            if (!line)
-                continue;
-            QString glue;
-            IfHasString(sql.join(QLatin1Char('\n')), QStringLiteral("where"), QStringLiteral("and"), glue);
-            sql << glue << line->condition;
-            params << line->params;
-        }
-        sql << QStringLiteral("order by");
-        const QString order =
-            gr1->activeTitleIndex() != 0 ? gr1->GetOrderStringFromColumnsWithoutDirection(Smer) : QString();
-        // With no sortable column the key keeps the order stable.
-        sql << (order.isEmpty() ? QStringLiteral("a.jedin") + Smer : order);
-
-        ibList->sql() = sql;
-        for (const auto& [name, value] : params)
+        const ListQuery query = BuildQuery();
+        ibList->sql() = query.lines;
+        for (const auto& [name, value] : query.params)
             ibList->setParam(name, value);
         ibList->open();
+        showTotals();
         if (!remembered.isNull() && !Locate(remembered))
             ibList->first();
     } catch (const std::exception& e) {
@@ -357,6 +385,35 @@ void ListWindow::gr1DisplayGrid()
             throw;
     }
 }
+
+void ListWindow::showTotals()
+{
+    if (!Totals)
+        return;
+    ibList->disableControls();
+    QStringList texts;
+    try {
+        ibList->fetchAll();
+        texts = Totals(*ibList);
+    } catch (...) {
+        ibList->enableControls();
+        throw;
+    }
+    ibList->enableControls();
+    // One label per panel, kept between queries.
+    QList<QLabel*> panels = sbStatus->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    while (panels.size() < texts.size()) {
+        auto* l = new QLabel(sbStatus);
+        l->setObjectName(QStringLiteral("pnlStatus%1").arg(panels.size()));
+        sbStatus->addWidget(l);
+        panels << l;
+    }
+    for (int i = 0; i < panels.size(); ++i)
+        panels[i]->setText(i < texts.size() ? texts[i] : QString());
+    StatusBarAutoSize(sbStatus);
+}
+
+void ListWindow::gr1DrawColumnCell(int, int, TCellStyle&) {}
 
 void ListWindow::showMemo()
 {
@@ -498,7 +555,7 @@ void ListWindow::btnRefreshClick()
 
 // --- filters ---
 
-void ListWindow::btnFilterZrusClick(bool fromButton)
+void ListWindow::ClearFilters()
 {
     for (const Filter& f : m_filters) {
         if (f.clear)
@@ -506,6 +563,11 @@ void ListWindow::btnFilterZrusClick(bool fromButton)
         else
             clearFilterControl(f.control);
     }
+}
+
+void ListWindow::btnFilterZrusClick(bool fromButton)
+{
+    ClearFilters();
     if (fromButton && focusInFilterPanel())
         gr1->setFocus();
     else
@@ -548,6 +610,8 @@ void ListWindow::btnTlacClick()
             return;
         ZahajTransakciu(tlac->Transaction());
         tlac->SetReport(Print->Title, Print->FileName);
+        if (Print->Variables)
+            tlac->SetVariables(Print->Variables());
         QString listName = Print->ListName;
         listName.replace(QLatin1Char('\''), QLatin1String("''"));
         QStringList sql = PrintLines();
@@ -655,8 +719,11 @@ void ListWindow::showEvent(QShowEvent* event)
         RestorePlacement(this, true);
     }
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        if (!ibList->isActive())
+            gr1->DisplayGrid();
         gr1->setFocus();
+    }
 }
 
 void ListWindow::hideEvent(QHideEvent* event)

@@ -49,6 +49,7 @@
 #include "controls/memo.h"
 #include "controls/resizable_panel.h"
 #include "framework/grid/db_grid_kvo.h"
+#include "framework/forms/list_query.h"
 #include "framework/forms/list_window_support.h"
 #include "framework/forms/toolbar_icons.h"
 #include "platform/fb/transaction.h"
@@ -68,6 +69,8 @@
 
 class QFrame;
 class QGridLayout;
+class QStatusBar;
+class TIBDate;
 
 namespace fb {
 class Database;
@@ -96,19 +99,21 @@ struct ListPrint {
     // a.jedin=x.cislo and its other joins; the condition on the list follows.
     QStringList Lines;
     QString OrderBy = QStringLiteral("order by a.jedin,a.datum");
+    // The report's variables ("TlacitDruhuStranu"; a name starting with a
+    // blank is a heading), given to the print window with the report.
+    std::function<QueryParams()> Variables = {};
 };
+
+// Totals in the status bar: after every query the module's function gets the
+// whole result (every row fetched, the display suspended) and gives the
+// panels' texts; the panels are then sized to them.
+using ListTotals = std::function<QStringList(const DataSet& result)>;
 
 // How a filter control gives its parameter.
 enum class FilterValue {
     Text,  // the typed text (an edit, or the text of a combo box); blank: no filter
     Date,  // the date of a TIBDate; none: no filter
     Key,   // the chosen row's key of a TIBComboBox; none: no filter
-};
-
-// A filter line of the module's own with its parameters.
-struct FilterLine {
-    QString condition;
-    QList<QPair<QString, QVariant>> params;
 };
 
 class ListWindow : public QDialog {
@@ -131,6 +136,10 @@ public:
     QString MemoField;     // the long text shown under the grid
     QString ActiveColumn;  // field of the sort column at start; empty: the first column
     QSize DesignedSize;    // the smallest size; empty: the size the layout asks for
+    // The first query runs when the window is first shown, not at creation,
+    // so an opener (a chooser's caller) can set filters before it.
+    bool FirstQueryOnShow = false;
+    ListTotals Totals;     // status-bar totals; empty: no status bar
 
     // A grid column with its title and sort expression.
     TKvoColumn* AddColumn(const QString& fieldName, const QString& title, const QString& orderBy, int width = 100);
@@ -151,6 +160,11 @@ public:
         addFilter(label, control, {}, FilterValue::Text, std::move(line), std::move(clear));
         return control;
     }
+    // Two date fields of a from-to filter on column: "between :OD and :DO"
+    // (the dates exchanged first when the from-date is later), ">=:OD" or
+    // "<=:DO". Returns the from and to fields.
+    std::pair<TIBDate*, TIBDate*> AddDateRange(const QString& fromLabel, const QString& toLabel,
+                                               const QString& column);
     // A toolbar button of the module's own, before another one (or at the end).
     QAction* AddToolButton(const QString& name, int imageIndex, const QString& hint = {}, bool toggle = false,
                            QAction* before = nullptr);
@@ -172,6 +186,11 @@ public:
     // Re-runs the query, keeping the position.
     void Refresh();
     bool HasFilters() const { return !m_filters.empty(); }
+    // The filters that hold a value, in the module's order (a summary runs
+    // them under its own select).
+    std::vector<FilterLine> ActiveFilterLines() const;
+    // The list's SQL and parameters from the window's state as it is now.
+    ListQuery BuildQuery() const;
 
     // --- controls ---
     TKvoToolBar* tbToolbar;
@@ -192,6 +211,7 @@ public:
     TDbGridKvo* gr1;
     TZvetsovaciPanel* pnlMemo;
     TIBMemo* eMemo;
+    QStatusBar* sbStatus;  // shown when the module has totals
 
     // --- handlers ---
     virtual void btnPridajClick();
@@ -222,6 +242,11 @@ protected:
     virtual QStringList PrintLines() const { return Print ? Print->Lines : QStringList(); }
     // Keys on the grid (without modifier); set key to 0 when handled.
     virtual void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+    // A cell's colours and font after the grid's own rules (marks, current
+    // row): strike-through, state colours. row is a row of ibList.
+    virtual void gr1DrawColumnCell(int row, int column, TCellStyle& style);
+    // Clears the filter controls without running the query.
+    void ClearFilters();
     bool granted(const std::optional<TPravo>& right) const;
 
     bool event(QEvent* event) override;
@@ -244,6 +269,7 @@ private:
     std::optional<FilterLine> filterLine(const Filter& filter) const;
     void editLoop(int mode);
     void showMemo();
+    void showTotals();
     void focusChanged(QWidget* old, QWidget* now);
     bool focusInFilterPanel() const;
 

@@ -35,6 +35,11 @@ public:
         m_frm.ReportsLoad = ProgramConfig.ReportsLoad;
     }
 
+    void SetVariables(const QList<QPair<QString, QVariant>>& variables) override
+    {
+        m_frm.frReport1.variables = variables;
+    }
+
     bool Open() override
     {
         m_frm.OpenQueries();

@@ -5,7 +5,10 @@
 // query and shows the window unless the query is empty. The print window
 // registers itself here; tests register a recording one.
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -30,6 +33,9 @@ public:
     // The report's title and its template file name (e.g. "Vovezaduva.frf");
     // the print window finds the file in the reports folders.
     virtual void SetReport(const QString& title, const QString& fileName) = 0;
+    // The report's variables, in the order the designer lists them (a name
+    // starting with a blank is a heading).
+    virtual void SetVariables(const QList<QPair<QString, QVariant>>& variables) = 0;
     // Opens the first query (its SQL and parameters are set); false when it
     // gives no row.
     virtual bool Open() = 0;

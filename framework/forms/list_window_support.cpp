@@ -107,4 +107,14 @@ QWidget* FirstControl(QWidget* window, const QList<QWidget*>& skipped)
     return fallback;
 }
 
+QVariant RememberedValue(const QWidget* window, const QString& name, const QVariant& fallback)
+{
+    return platform::UserStore::value(PlacementKey(window), name, fallback);
+}
+
+void RememberValue(const QWidget* window, const QString& name, const QVariant& value)
+{
+    platform::UserStore::setValue(PlacementKey(window), name, value);
+}
+
 } // namespace framework

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -26,6 +27,12 @@ int ExecModal(QDialog& dialog);
 QString PlacementKey(const QWidget* window);
 void SavePlacement(const QWidget* window, bool withSize);
 void RestorePlacement(QWidget* window, bool withSize);
+
+// A value an entry form remembers per user between runs (the last delivery
+// date, the document type used last), kept beside the form's placement under
+// a name such as "eDBDruhDokladu.SKeyValue".
+QVariant RememberedValue(const QWidget* window, const QString& name, const QVariant& fallback = {});
+void RememberValue(const QWidget* window, const QString& name, const QVariant& value);
 
 // Gives the focus to the next control after from in the window's tab order
 // (skipping from's own parts); true when one took it.

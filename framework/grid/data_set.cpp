@@ -532,6 +532,27 @@ qint64 DataSet::intValue(int row, int col) const
     }
 }
 
+qint64 DataSet::decimalValue(int row, int col, int scale) const
+{
+    if (editedRow(m_state, row, m_current) || isNull(row, col))
+        return std::llround(floatValue(row, col) * double(pow10(scale)));
+    qint64 slot;
+    std::memcpy(&slot, rowData(row) + m_nullBytes + 8 * col, 8);
+    const Column& c = m_columns[std::size_t(col)];
+    int from = 0;
+    switch (c.kind) {
+    case Kind::Int:
+    case Kind::Bool: break;
+    case Kind::Scaled: from = c.scale; break;
+    default: return std::llround(floatValue(row, col) * double(pow10(scale)));
+    }
+    if (scale >= from)
+        return slot * pow10(scale - from);
+    const qint64 d = pow10(from - scale);
+    // Half away from zero, as a decimal rounds.
+    return slot >= 0 ? (slot + d / 2) / d : -((-slot + d / 2) / d);
+}
+
 double DataSet::floatValue(int row, int col) const
 {
     if (editedRow(m_state, row, m_current))

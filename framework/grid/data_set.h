@@ -152,6 +152,9 @@ public:
     bool isNull(int row, int col) const;
     qint64 intValue(int row, int col) const;
     double floatValue(int row, int col) const;
+    // A number in units of 10^-scale (cents with scale 2): exact for integer
+    // and decimal columns, rounded for floating point; 0 when null.
+    qint64 decimalValue(int row, int col, int scale) const;
     QDate dateValue(int row, int col) const;
     QDateTime dateTimeValue(int row, int col) const;
     QVariant value(int row, int col) const;

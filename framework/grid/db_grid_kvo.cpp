@@ -300,6 +300,13 @@ QString TDbGridKvo::GetOrderStringFromColumnsWithoutDirection(const QString& dir
 
 // --- marks ---
 
+QString MarkedCondition(const QString& prefix, const QString& keyField, const QStringList& keys)
+{
+    if (keys.isEmpty() || keys.size() > kMaxCheckedInCondition)
+        return {};
+    return QLatin1Char(' ') + prefix + keyField + QStringLiteral(" in (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 QString TDbGridKvo::CheckedArray(const QString& prefix) const
 {
     if (!checkEnabled() || GetCheckedCount() == 0)
@@ -318,8 +325,7 @@ QString TDbGridKvo::CheckedArray(const QString& prefix) const
         else
             keys << sqlQuoted(CheckedStringList().Item(i));
     }
-    return QLatin1Char(' ') + prefix + keyField() + QStringLiteral(" in (") + keys.join(QLatin1Char(','))
-        + QLatin1Char(')');
+    return MarkedCondition(prefix, keyField(), keys);
 }
 
 void TDbGridKvo::CheckVisible()

@@ -8,10 +8,16 @@
 
 #include "framework/grid/db_grid_orvil.h"
 
+#include <QStringList>
 #include <QPageLayout>
 
 class QAction;
 class QMenu;
+// The condition on marked keys: " " + prefix + keyField + " in (" + the keys
+// (already SQL literals) + ")"; empty when there are none or more than a
+// condition may carry (1400).
+QString MarkedCondition(const QString& prefix, const QString& keyField, const QStringList& keys);
+
 class TDbGridKvo;
 class TfrmDBGridKvoFind;
 

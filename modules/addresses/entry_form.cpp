@@ -68,18 +68,10 @@ TfrmCAdresarPridaj::TfrmCAdresarPridaj(fb::Database& db, QWidget* parent)
     AddRow(u"Telefón:"_s, eDBTelefon);
     AddRow(u"e-mail:"_s, eDBEmail);
 
-    gbPoznamka = new QGroupBox(u"&Poznámka:"_s, this);
-    gbPoznamka->setObjectName(u"gbPoznamka"_s);
-    eDBPoznamka = new TIBMemo(gbPoznamka);
+    eDBPoznamka = new TIBMemo;
     eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
-    eDBPoznamka->setMinimumHeight(90);
-    auto* note = new QLabel(u"(Ctrl+Enter=nový riadok)"_s, gbPoznamka);
-    auto* group = new QVBoxLayout(gbPoznamka);
-    group->addWidget(note);
-    group->addWidget(eDBPoznamka);
-    // The group's mnemonic lands in the memo.
-    gbPoznamka->setFocusProxy(eDBPoznamka);
-    Body()->addWidget(gbPoznamka, Body()->rowCount(), 0, 1, 2);
+    gbPoznamka = AddMemoGroup(u"&Poznámka:"_s, eDBPoznamka);
+    gbPoznamka->setObjectName(u"gbPoznamka"_s);
 
     Bind(u"MENO"_s, eDBMeno);
     Bind(u"ULICA"_s, eDBUlica);

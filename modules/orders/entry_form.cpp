@@ -62,15 +62,10 @@ TfrmEObjednavkyPridaj::TfrmEObjednavkyPridaj(fb::Database& db, QWidget* parent)
     AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
     lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
 
-    gbPopis = new QGroupBox(u" Popis:                                 (Ctrl+Enter=nový riadok) "_s, this);
-    gbPopis->setObjectName(u"gbPopis"_s);
-    eDBPopis = new TIBMemo(gbPopis);
+    eDBPopis = new TIBMemo;
     eDBPopis->setObjectName(u"eDBPopis"_s);
-    eDBPopis->setMinimumHeight(110);
-    auto* popis = new QVBoxLayout(gbPopis);
-    popis->addWidget(eDBPopis);
-    gbPopis->setFocusProxy(eDBPopis);
-    Body()->addWidget(gbPopis, Body()->rowCount(), 0, 1, 3);
+    gbPopis = AddMemoGroup(u" Popis:                                 (Ctrl+Enter=nový riadok) "_s, eDBPopis, 110, false);
+    gbPopis->setObjectName(u"gbPopis"_s);
 
     eDBStav = modules::orders::StavCombo(db, this, false);
     eDBStav->setObjectName(u"eDBStav"_s);

@@ -257,6 +257,7 @@ protected:
 struct PrintRecord {
     QString title;
     QString fileName;
+    QList<QPair<QString, QVariant>> variables;
     QStringList sql;
     int rows = 0;
     int shown = 0;
@@ -278,6 +279,7 @@ public:
         m_record.title = title;
         m_record.fileName = fileName;
     }
+    void SetVariables(const QList<QPair<QString, QVariant>>& variables) override { m_record.variables = variables; }
     bool Open() override
     {
         m_record.sql = m_query.sql;

@@ -1,0 +1,111 @@
+// The list's SQL from the window's state, without a window.
+#include "framework/forms/list_query.h"
+#include "framework/grid/db_grid_kvo.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using framework::FilterLine;
+using framework::ListQueryState;
+
+namespace {
+
+const QStringList kSelect{u"select a.jedin,a.datum"_s, u"from objednavky a"_s};
+
+QStringList keys(int count)
+{
+    QStringList k;
+    for (int i = 1; i <= count; ++i)
+        k << QString::number(i);
+    return k;
+}
+
+TEST(ListQuery, LinesFromTheWindowsState)
+{
+    const FilterLine typ{u"a.typ starting :TYP"_s, {{u"TYP"_s, u"Opr"_s}}};
+    const FilterLine stav{u"a.stav between 0 and 8"_s, {}};
+    struct Case {
+        const char* name;
+        QString marked;
+        std::vector<FilterLine> filters;
+        QString order;
+        QString direction;
+        QStringList tail;  // the lines after the select
+    } cases[] = {
+        {"nothing: the key orders", {}, {}, {}, {}, {u"order by"_s, u"a.jedin"_s}},
+        {"key with the direction", {}, {}, {}, u" DESC"_s, {u"order by"_s, u"a.jedin DESC"_s}},
+        {"the active column's order as given", {}, {}, u"a.datum ASC,a.jedin ASC"_s, u" ASC"_s,
+         {u"order by"_s, u"a.datum ASC,a.jedin ASC"_s}},
+        {"filters glued where, then and", {}, {typ, stav}, {}, {},
+         {u" where "_s, u"a.typ starting :TYP"_s, u" and "_s, u"a.stav between 0 and 8"_s, u"order by"_s,
+          u"a.jedin"_s}},
+        {"marked rows first, filters after and", u" a.jedin in (4,9)"_s, {stav}, {}, {},
+         {u"where  a.jedin in (4,9)"_s, u" and "_s, u"a.stav between 0 and 8"_s, u"order by"_s, u"a.jedin"_s}},
+        {"1400 marks still restrict", MarkedCondition(u"a."_s, u"jedin"_s, keys(1400)), {}, {}, {},
+         {u"where  a.jedin in ("_s + keys(1400).join(u',') + u")"_s, u"order by"_s, u"a.jedin"_s}},
+        {"over 1400 marks show every row", MarkedCondition(u"a."_s, u"jedin"_s, keys(1401)), {}, {}, {},
+         {u"order by"_s, u"a.jedin"_s}},
+    };
+    for (const Case& c : cases) {
+        ListQueryState s;
+        s.select = kSelect;
+        s.marked = c.marked;
+        s.filters = c.filters;
+        s.order = c.order;
+        s.direction = c.direction;
+        const framework::ListQuery q = framework::BuildListQuery(s);
+        EXPECT_EQ(q.lines, kSelect + c.tail) << c.name;
+    }
+}
+
+TEST(ListQuery, ParametersFollowTheirFiltersInOrder)
+{
+    ListQueryState s;
+    s.select = kSelect;
+    s.filters = {{u"a.typ starting :TYP"_s, {{u"TYP"_s, u"Opr"_s}}},
+                 *framework::DateRangeLine(u"a.datum"_s, QDate(2026, 3, 1), QDate(2026, 3, 31))};
+    const framework::ListQuery q = framework::BuildListQuery(s);
+    ASSERT_EQ(q.params.size(), 3);
+    EXPECT_EQ(q.params[0], qMakePair(u"TYP"_s, QVariant(u"Opr"_s)));
+    EXPECT_EQ(q.params[1], qMakePair(u"OD"_s, QVariant(QDate(2026, 3, 1))));
+    EXPECT_EQ(q.params[2], qMakePair(u"DO"_s, QVariant(QDate(2026, 3, 31))));
+}
+
+TEST(ListQuery, ASummaryReusesTheConditionsUnderItsOwnSelect)
+{
+    QStringList lines{u"select a.adresar,sum(a.cena) from vykony a"_s};
+    framework::QueryParams params;
+    framework::AppendConditions(lines, params, {}, {{u"a.datum>=:OD"_s, {{u"OD"_s, QDate(2026, 1, 1)}}}});
+    lines << u"group by a.adresar"_s;
+    EXPECT_EQ(lines, (QStringList{u"select a.adresar,sum(a.cena) from vykony a"_s, u" where "_s, u"a.datum>=:OD"_s,
+                                  u"group by a.adresar"_s}));
+    EXPECT_EQ(params.size(), 1);
+}
+
+TEST(ListQuery, DateRangeExchangesAndOpensEitherEnd)
+{
+    const QDate early(2026, 1, 5), late(2026, 2, 7);
+    struct Case {
+        QDate from, to;
+        std::optional<QString> condition;
+        QDate od, doo;
+    } cases[] = {
+        {early, late, u"a.datum between :OD and :DO"_s, early, late},
+        {late, early, u"a.datum between :OD and :DO"_s, early, late},  // the later from-date goes second
+        {early, early, u"a.datum between :OD and :DO"_s, early, early},
+        {early, {}, u"a.datum>=:OD"_s, early, {}},
+        {{}, late, u"a.datum<=:DO"_s, {}, late},
+        {{}, {}, std::nullopt, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FilterLine> line = framework::DateRangeLine(u"a.datum"_s, c.from, c.to);
+        ASSERT_EQ(line.has_value(), c.condition.has_value());
+        if (!line)
+            continue;
+        EXPECT_EQ(line->condition, *c.condition);
+        for (const auto& [name, value] : line->params)
+            EXPECT_EQ(value.toDate(), name == u"OD"_s ? c.od : c.doo) << name.toStdString();
+    }
+}
+
+} // namespace
