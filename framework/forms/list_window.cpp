@@ -13,6 +13,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/query.h"
 #include "core/kvo_unit.h"
+#include "core/unit_of_work.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -26,9 +27,6 @@
 
 namespace framework {
 namespace {
-
-const QStringList kListParams{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                              QStringLiteral("nowait"), QStringLiteral("read")};
 
 QString textOf(const QWidget* control)
 {
@@ -88,7 +86,7 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     , m_database(database)
     , m_transaction(database)
 {
-    m_transaction.params = kListParams;
+    m_transaction.params = core::ListReadTransaction();
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -313,8 +311,7 @@ std::optional<FilterLine> ListWindow::filterLine(const Filter& f) const
 void ListWindow::gr1DisplayGrid()
 {
     const QVariant remembered = CurrentKey();
-    try {
-        ZahajTransakciu(m_transaction);
+    core::RunUnitOfWork(m_transaction, [&] {
         QStringList sql = SelectLines();
         if (btnOznacene->isChecked()) {
             if (gr1->GetCheckedCount() == 0) {
@@ -351,11 +348,7 @@ void ListWindow::gr1DisplayGrid()
         ibList->open();
         if (!remembered.isNull() && !Locate(remembered))
             ibList->first();
-    } catch (const std::exception& e) {
-        RollBackTransaction(m_transaction);
-        if (VypisChybu(e) == 0)
-            throw;
-    }
+    }, core::UnitEnd::KeepOpen);
 }
 
 void ListWindow::showMemo()
@@ -542,11 +535,10 @@ void ListWindow::btnTlacClick()
         return;
     std::unique_ptr<PrintWindow> tlac = CreatePrintWindow(m_database, this);
     PrintWait wait;
+    if (!GridSpracuj(gr1, Print->ListName, Print->Whole))
+        return;
     bool empty = true;
-    try {
-        if (!GridSpracuj(gr1, Print->ListName, Print->Whole))
-            return;
-        ZahajTransakciu(tlac->Transaction());
+    const bool opened = core::RunUnitOfWork(tlac->Transaction(), [&] {
         tlac->SetReport(Print->Title, Print->FileName);
         QString listName = Print->ListName;
         listName.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -559,13 +551,9 @@ void ListWindow::btnTlacClick()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         empty = !tlac->Open();
         wait.end();
-    } catch (const std::exception& e) {
-        wait.end();
-        RollBackTransaction(tlac->Transaction());
-        if (VypisChybu(e) == 0)
-            throw;
+    }, core::UnitEnd::KeepOpen, [&](const std::exception&) { wait.end(); });
+    if (!opened)
         return;
-    }
     if (empty)
         NothingToPrint();
     else
