@@ -398,6 +398,7 @@ void ListWindow::editLoop(int mode)
     std::unique_ptr<EntryForm> form = CreateEntryForm();
     if (!form)
         return;
+    form->CreateViewForm = [this] { return CreateEntryForm(); };
     int result = mrCancel;
     do {
         form->ClearAll();
