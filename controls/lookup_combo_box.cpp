@@ -7,6 +7,7 @@
 #include "platform/fb/transaction.h"
 #include "platform/user_store.h"
 #include "core/kvo_unit.h"
+#include "core/unit_of_work.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -138,8 +139,7 @@ void TIBComboBox::ensureQuery()
     m_query.reset();
     m_transaction.reset();
     m_transaction = std::make_unique<fb::Transaction>(*Database);
-    m_transaction->params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                        QStringLiteral("nowait"), QStringLiteral("read")};
+    m_transaction->params = core::ListReadTransaction();
     m_query = std::make_unique<fb::Query>(*Database, *m_transaction);
     m_queryDatabase = Database;
 }

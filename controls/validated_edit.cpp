@@ -7,6 +7,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "core/kvo_unit.h"
+#include "core/unit_of_work.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -171,8 +172,7 @@ bool TIBEdit::IsUnique()
 
     controls::WaitCursor wait;
     fb::Transaction tr(*Database);
-    tr.params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                            QStringLiteral("nowait"), QStringLiteral("read")};
+    tr.params = core::ListReadTransaction();
     fb::Query query(*Database, tr);
     bool duplicate = false;
     try {

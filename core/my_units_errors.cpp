@@ -3,6 +3,8 @@
 #include "platform/fb/error.h"
 #include "core/kvo_unit.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Constraint or exception name in the server's text -> message number.
@@ -17,6 +19,9 @@ const NamedMessage kForeignKeys[] = {
     {"FK_REKLAMACIE_ADRESAR", 2004},  {"FK_SERVIS_ADRESAR", 2005},
     {"FK_VYROBNE_CISLA_ADRESAR", 2006}, {"FK_DENNIK_DRUH_DOKLADU", 2008},
 };
+
+const char kTargetMissing[] = "Foreign key reference target does not exist";
+const char kReferencesPresent[] = "Foreign key references are present for the record";
 
 int byName(const QString& text, const NamedMessage* first, const NamedMessage* last, TMsgDlgType type)
 {
@@ -59,6 +64,15 @@ int VypisChybu(const std::exception& error)
     case 335544349:  // duplicate in a unique index: shown by nobody
         return 0;
     case 335544466: {
+        // The server tells the two sides apart. The delete messages belong to a
+        // row still referred to; an insert or update whose chosen entry has gone
+        // meanwhile is told so in the look-up's own words.
+        if (text.contains(QLatin1String(kTargetMissing))) {
+            ErrorMessage(kEntryNotFound, mtError);
+            return kEntryNotFound;
+        }
+        if (!text.contains(QLatin1String(kReferencesPresent)))
+            return 0;
         static const NamedMessage* const end = kForeignKeys + std::size(kForeignKeys);
         return byName(text, kForeignKeys, end, mtWarning);
     }
@@ -80,6 +94,17 @@ int VypisChybu(const std::exception& error)
         PlainMessage(QStringLiteral("%1\r\n\r\n%2").arg(code).arg(text), mtCustom);
         return 0;
     }
+}
+
+QString MissingReferenceColumn(const std::exception& error)
+{
+    const auto* e = dynamic_cast<const fb::Error*>(&error);
+    if (!e || e->errorCode() != 335544466 || !e->message().contains(QLatin1String(kTargetMissing)))
+        return {};
+    // The server names it in "Problematic key value is ("ADRESAR" = 5)".
+    static const QRegularExpression column(QStringLiteral("Problematic key value is \\(\"([^\"]+)\""));
+    const QRegularExpressionMatch m = column.match(e->message());
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
 void PristupZamietnuty()

@@ -5,7 +5,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "core/kvo_unit.h"
-#include "core/my_units_errors.h"
+#include "core/unit_of_work.h"
 #include "shell/upgrade_runner.h"
 #include "shell/upgrade_window.h"
 
@@ -120,20 +120,14 @@ AfterConnectResult IBDAfterConnect(AfterConnectContext& ctx)
     if (supported > 1 && Kontrola_Vermo_UDF(ctx.IBD, ctx.IBDT) == AfterConnectResult::EndProgram)
         return AfterConnectResult::EndProgram;
 
-    ZahajTransakciu(ctx.IBDT);
-    try {
+    core::RunUnitOfWork(ctx.IBDT, [&] {
         fb::Query ibs(ctx.IBD, ctx.IBDT);
         emptyTempSpracuj(ctx.IBD, ibs);
         repairServisGenerator(ibs);
         NacitajNastavenia(ibs, ctx.settings);
         NacitajPristupy(ibs, ctx.computerName, ctx.rights);
         ibs.close();
-        ctx.IBDT.commit();
-    } catch (const fb::Error& e) {
-        RollBackTransaction(ctx.IBDT);
-        if (VypisChybu(e) == 0)
-            throw;
-    }
+    });
     return AfterConnectResult::Continue;
 }
 

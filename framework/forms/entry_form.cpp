@@ -14,6 +14,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/query.h"
 #include "core/kvo_unit.h"
+#include "core/unit_of_work.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,6 +106,9 @@ QVariant valueOf(QWidget* w, bool byText, int maxChars)
     return {};
 }
 
+// "Záznam medzitým zmenil iný užívateľ. Prepísať jeho zmeny?"
+constexpr int kChangedMeanwhile = 1044;
+
 bool plainKey(const QKeyEvent* e)
 {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -117,8 +121,7 @@ EntryForm::EntryForm(fb::Database& database, QWidget* parent)
     , m_database(database)
     , m_transaction(database)
 {
-    m_transaction.params = QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                       QStringLiteral("nowait")};
+    m_transaction.params = core::WriteTransaction();
     setModal(true);
     auto* main = new QVBoxLayout(this);
     // The form keeps the size its design gives it.
@@ -281,26 +284,37 @@ void EntryForm::FormShow()
         first->setFocus(Qt::TabFocusReason);
 }
 
+std::optional<qint64> EntryForm::storedVersion(fb::Query& query)
+{
+    std::optional<qint64> version;
+    query.sql = QStringList{QStringLiteral("select rdb$record_version from ") + Table
+                            + QStringLiteral(" where jedin=:JEDIN")};
+    query.setParam(QStringLiteral("JEDIN"), RecordId);
+    query.execute();
+    if (!query.eof())
+        version = query.field(0).asInt64();
+    query.close();
+    return version;
+}
+
 void EntryForm::readRecord()
 {
-    try {
-        ZahajTransakciu(m_transaction);
+    m_readVersion.reset();
+    bool found = false;
+    // The read is short and committed: nothing stays open while the user types.
+    const bool read = core::RunUnitOfWork(m_transaction, [&] {
         fb::Query query(m_database, m_transaction);
+        // The version before the row: a change between the two reads can only
+        // make the save ask once too often, never overwrite unasked.
+        const std::optional<qint64> version = Table.isEmpty() ? std::nullopt : storedVersion(query);
         query.sql = ReadSql;
         query.setParam(QStringLiteral("JEDIN"), RecordId);
         query.execute();
         if (query.eof()) {
             query.close();
-            m_transaction.commit();
-            ErrorMessage(1012, mtInformation);
-            // The form has to appear before it can close.
-            const int pass = m_pass;
-            QTimer::singleShot(0, this, [this, pass] {
-                if (pass == m_pass && isVisible())
-                    done(mrCancel);
-            });
             return;
         }
+        found = true;
         for (const Binding& b : m_bindings) {
             if (!b.control)
                 continue;
@@ -310,13 +324,17 @@ void EntryForm::readRecord()
         }
         RecordRead(query);
         query.close();
-        // The read is short: nothing stays open while the user types.
-        m_transaction.commit();
-    } catch (const std::exception& e) {
-        RollBackTransaction(m_transaction);
-        if (VypisChybu(e) == 0)
-            throw;
-    }
+        m_readVersion = version;
+    });
+    if (!read || found)
+        return;
+    ErrorMessage(1012, mtInformation);
+    // Nothing was typed yet. The form has to appear before it can close.
+    const int pass = m_pass;
+    QTimer::singleShot(0, this, [this, pass] {
+        if (pass == m_pass && isVisible())
+            done(mrCancel);
+    });
 }
 
 void EntryForm::setParams(fb::Query& query)
@@ -333,37 +351,118 @@ void EntryForm::setParams(fb::Query& query)
     SetParams(query);
 }
 
+EntryForm::SaveOutcome EntryForm::guardUpdate(fb::Query& query, std::optional<qint64>& stored)
+{
+    // Locks the row only while it is still the version read; a row held by
+    // another workstation is a lock conflict at once (nowait).
+    query.sql = QStringList{QStringLiteral("select jedin from ") + Table
+                                + QStringLiteral(" where jedin=:JEDIN and rdb$record_version=:RECORD_VERSION"),
+                            QStringLiteral("with lock")};
+    query.setParam(QStringLiteral("JEDIN"), RecordId);
+    query.setParam(QStringLiteral("RECORD_VERSION"), *m_readVersion);
+    query.execute();
+    const bool unchanged = !query.eof();
+    query.close();
+    if (unchanged)
+        return SaveOutcome::Saved;
+    stored = storedVersion(query);
+    return stored ? SaveOutcome::Changed : SaveOutcome::Deleted;
+}
+
 bool EntryForm::save()
 {
-    try {
-        ZahajTransakciu(m_transaction);
-        fb::Query query(m_database, m_transaction);
+    for (;;) {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        std::optional<qint64> stored;
         qint64 newKey = 0;
-        if (Tag == emAdd) {
-            const QString generator = Generator.isEmpty() ? Table + QStringLiteral("_id") : Generator;
-            query.sql = QStringList{QStringLiteral("select gen_id(") + generator + QStringLiteral(",1) from rdb$database")};
-            query.execute();
-            newKey = query.field(0).asInt64();
-            query.close();
-            query.sql = InsertSql;
-            query.setParam(QStringLiteral("JEDIN"), newKey);
-        } else {
-            query.sql = UpdateSql;
-            query.setParam(QStringLiteral("JEDIN"), RecordId);
+        QString missingColumn;
+        const bool ran = core::RunUnitOfWork(
+            m_transaction,
+            [&] {
+                fb::Query query(m_database, m_transaction);
+                if (Tag == emAdd) {
+                    const QString generator = Generator.isEmpty() ? Table + QStringLiteral("_id") : Generator;
+                    query.sql = QStringList{QStringLiteral("select gen_id(") + generator
+                                            + QStringLiteral(",1) from rdb$database")};
+                    query.execute();
+                    newKey = query.field(0).asInt64();
+                    query.close();
+                    query.sql = InsertSql;
+                    query.setParam(QStringLiteral("JEDIN"), newKey);
+                } else {
+                    if (m_readVersion && !Table.isEmpty()) {
+                        outcome = guardUpdate(query, stored);
+                        if (outcome != SaveOutcome::Saved)
+                            return;  // nothing was written; the commit ends an empty unit
+                    }
+                    query.sql = UpdateSql;
+                    query.setParam(QStringLiteral("JEDIN"), RecordId);
+                }
+                setParams(query);
+                query.execute();
+                if (Tag != emAdd && query.rowsAffected() == 0)
+                    outcome = SaveOutcome::Deleted;
+            },
+            core::UnitEnd::Commit, [&](const std::exception& e) { missingColumn = MissingReferenceColumn(e); });
+        if (!ran) {
+            // Reported and rolled back: the form keeps what the user typed.
+            focusAfterError(missingColumn);
+            return false;
         }
-        setParams(query);
-        query.execute();
-        m_transaction.commit();
-        if (Tag == emAdd)
-            RecordId = newKey;
-        return true;
-    } catch (const std::exception& e) {
-        RollBackTransaction(m_transaction);
-        // A reported error closes the form all the same; the list then shows what is stored.
-        if (VypisChybu(e) != 0)
+        switch (outcome) {
+        case SaveOutcome::Saved:
+            if (Tag == emAdd)
+                RecordId = newKey;
             return true;
-        throw;
+        case SaveOutcome::Deleted:
+            ErrorMessage(1012, mtInformation);
+            focusAfterError({});
+            return false;
+        case SaveOutcome::Changed: {
+            QString question;
+            GetErrorMessageString(kChangedMeanwhile, question);
+            if (GrayMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) == mrYes) {
+                // Overwrites what was asked about; a further change asks again.
+                m_readVersion = stored;
+                continue;
+            }
+            showStoredRecord();
+            focusAfterError({});
+            return false;
+        }
+        }
     }
+}
+
+void EntryForm::showStoredRecord()
+{
+    if (!CreateViewForm)
+        return;
+    std::unique_ptr<EntryForm> view = CreateViewForm();
+    if (!view)
+        return;
+    // Over this form, which gets the focus back when it closes.
+    view->setParent(this, view->windowFlags());
+    view->ClearAll();
+    view->RecordId = RecordId;
+    view->Tag = emView;
+    ExecModal(*view);
+}
+
+void EntryForm::focusAfterError(const QString& column)
+{
+    // The chosen entry that has gone, else the control the user was in.
+    for (const Binding& b : m_bindings) {
+        if (!column.isEmpty() && b.column == column && b.control && controls::canTakeFocus(b.control)) {
+            b.control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    activateWindow();
+    if (m_focusBeforeSave && m_focusBeforeSave->window() == this)
+        m_focusBeforeSave->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* first = FirstControl(this, {btnDalsi, btnZapis, btnNezapis}))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryForm::btnZapisClick(QObject* sender)
@@ -371,6 +470,7 @@ void EntryForm::btnZapisClick(QObject* sender)
     if (Tag != emView) {
         if (CheckControls())
             return;
+        m_focusBeforeSave = QApplication::focusWidget();
         if (!save())
             return;
     }

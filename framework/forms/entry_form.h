@@ -6,7 +6,9 @@
 // controls in the module's order, the key from the table's generator, the
 // save with "Ď&alší" / " &OK" / "&Nezapíš", F11/F12/Esc, the read-only switch
 // of the view mode, the lookup fields, the fixed size and the remembered
-// position. A module states its controls, SQL lines and bindings:
+// position. A correction is saved only over the record as it was read (its
+// RDB$RECORD_VERSION, for the table named in Table); a failed save keeps the
+// form open. A module states its controls, SQL lines and bindings:
 //
 //   class TfrmCAdresarPridaj : public framework::EntryForm {
 //       Q_OBJECT
@@ -55,6 +57,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QGridLayout;
@@ -126,6 +130,12 @@ public:
     // the looked-up list, a typed value it does not hold offers to add it.
     LookupField* AddLookup(TIBComboBox* combo, QToolButton* button, const LookupSource& source);
 
+    // A second form of this kind: after a save refused because another
+    // workstation changed the record meanwhile (answered No), it shows the
+    // record as stored now, read-only, beside what the user typed. The list
+    // that opens the form sets it; without it No only keeps the form open.
+    std::function<std::unique_ptr<EntryForm>()> CreateViewForm;
+
     // --- state ---
     int Tag = emAdd;
     // The key of the record shown; after a saved add, the new key.
@@ -145,6 +155,8 @@ public:
     // Caption, the record read, read-only in view mode, the first control focused.
     void FormShow();
     // Saves (unless viewing) and closes: OK for btnZapis, next for btnDalsi.
+    // A save that did not happen (a reported database error, the record
+    // deleted or changed meanwhile) keeps the form open with what was typed.
     void btnZapisClick(QObject* sender);
     void btnDalsiClick();
     void btnNezapisClick();
@@ -176,8 +188,16 @@ private:
         std::function<QVariant()> value;
     };
 
+    enum class SaveOutcome { Saved, Changed, Deleted };
+
     void readRecord();
+    // The engine's version of the record (RDB$RECORD_VERSION); none when it is gone.
+    std::optional<qint64> storedVersion(fb::Query& query);
+    // Locks the row for an update when it is still as read; else tells why not.
+    SaveOutcome guardUpdate(fb::Query& query, std::optional<qint64>& stored);
     bool save();
+    void showStoredRecord();
+    void focusAfterError(const QString& column);
     void setParams(fb::Query& query);
 
     fb::Database& m_database;
@@ -189,6 +209,10 @@ private:
     bool m_filtering = false;
     // A pass of the form; a close posted by an earlier pass is dropped.
     int m_pass = 0;
+    // The version of the record as read for an edit; a save over another
+    // workstation's change asks first.
+    std::optional<qint64> m_readVersion;
+    QPointer<QWidget> m_focusBeforeSave;
 };
 
 } // namespace framework

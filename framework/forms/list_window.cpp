@@ -13,6 +13,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/query.h"
 #include "core/kvo_unit.h"
+#include "core/unit_of_work.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -27,9 +28,6 @@
 
 namespace framework {
 namespace {
-
-const QStringList kListParams{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                              QStringLiteral("nowait"), QStringLiteral("read")};
 
 QString textOf(const QWidget* control)
 {
@@ -89,7 +87,7 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     , m_database(database)
     , m_transaction(database)
 {
-    m_transaction.params = kListParams;
+    m_transaction.params = core::ListReadTransaction();
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -364,8 +362,7 @@ ListQuery ListWindow::BuildQuery() const
 void ListWindow::gr1DisplayGrid()
 {
     const QVariant remembered = CurrentKey();
-    try {
-        ZahajTransakciu(m_transaction);
+    core::RunUnitOfWork(m_transaction, [&] {
         if (btnOznacene->isChecked() && gr1->GetCheckedCount() == 0
             && (!MarkedOnlyNeedsGridFocus || gr1->hasFocus())) {
             btnOznacene->setChecked(false);
@@ -379,11 +376,7 @@ void ListWindow::gr1DisplayGrid()
         showTotals();
         if (!remembered.isNull() && !Locate(remembered))
             ibList->first();
-    } catch (const std::exception& e) {
-        RollBackTransaction(m_transaction);
-        if (VypisChybu(e) == 0)
-            throw;
-    }
+    }, core::UnitEnd::KeepOpen);
 }
 
 void ListWindow::showTotals()
@@ -462,6 +455,7 @@ void ListWindow::editLoop(int mode)
     std::unique_ptr<EntryForm> form = CreateEntryForm();
     if (!form)
         return;
+    form->CreateViewForm = [this] { return CreateEntryForm(); };
     int result = mrCancel;
     do {
         form->ClearAll();
@@ -604,11 +598,10 @@ void ListWindow::btnTlacClick()
         return;
     std::unique_ptr<PrintWindow> tlac = CreatePrintWindow(m_database, this);
     PrintWait wait;
+    if (!GridSpracuj(gr1, Print->ListName, Print->Whole))
+        return;
     bool empty = true;
-    try {
-        if (!GridSpracuj(gr1, Print->ListName, Print->Whole))
-            return;
-        ZahajTransakciu(tlac->Transaction());
+    const bool opened = core::RunUnitOfWork(tlac->Transaction(), [&] {
         tlac->SetReport(Print->Title, Print->FileName);
         if (Print->Variables)
             tlac->SetVariables(Print->Variables());
@@ -623,13 +616,9 @@ void ListWindow::btnTlacClick()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         empty = !tlac->Open();
         wait.end();
-    } catch (const std::exception& e) {
-        wait.end();
-        RollBackTransaction(tlac->Transaction());
-        if (VypisChybu(e) == 0)
-            throw;
+    }, core::UnitEnd::KeepOpen, [&](const std::exception&) { wait.end(); });
+    if (!opened)
         return;
-    }
     if (empty)
         NothingToPrint();
     else

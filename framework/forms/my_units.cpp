@@ -14,6 +14,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "core/kvo_unit.h"
+#include "core/unit_of_work.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,10 +27,6 @@
 using framework::DataSet;
 
 namespace {
-
-// Writes run read committed, on record versions, without waiting for locks.
-const QStringList kWriteParams{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                               QStringLiteral("nowait")};
 
 // Firebird takes at most 1500 values in one "in" list.
 constexpr int kKeysPerInList = 1000;
@@ -80,20 +77,12 @@ bool HasError(QWidget* form)
 bool ExecSQL(fb::Database& database, const QString& text)
 {
     fb::Transaction transaction(database);
-    transaction.params = kWriteParams;
+    transaction.params = core::WriteTransaction();
     fb::Query query(database, transaction);
-    try {
-        ZahajTransakciu(transaction);
+    return core::RunUnitOfWork(transaction, [&] {
         query.sql = QStringList{text};
         query.execute();
-        transaction.commit();
-        return true;
-    } catch (const std::exception& e) {
-        RollBackTransaction(transaction);
-        if (VypisChybu(e) != 0)
-            return false;
-        throw;
-    }
+    });
 }
 
 // --- DeleteRows ---
@@ -208,10 +197,9 @@ bool GridSpracuj(TDbGridKvo* grid, const QString& listName, bool whole)
     DataSet* ds = grid->dataSet();
     fb::Database& database = ds->database();
     fb::Transaction transaction(database);
-    transaction.params = kWriteParams;
+    transaction.params = core::WriteTransaction();
     fb::Query query(database, transaction);
-    try {
-        ZahajTransakciu(transaction);
+    return core::RunUnitOfWork(transaction, [&] {
         query.sql = QStringList{QStringLiteral("delete from temp_spracuj where connection_id=current_connection"),
                                 QStringLiteral("and zaradenie=:ZARADENIE")};
         query.setParam(QStringLiteral("ZARADENIE"), listName);
@@ -243,14 +231,7 @@ bool GridSpracuj(TDbGridKvo* grid, const QString& listName, bool whole)
         } else if (const std::optional<qint64> key = currentKey(grid)) {
             insert(*key);
         }
-        transaction.commit();
-        return true;
-    } catch (const std::exception& e) {
-        RollBackTransaction(transaction);
-        if (VypisChybu(e) != 0)
-            return false;
-        throw;
-    }
+    });
 }
 
 // --- NastavHinty ---

@@ -26,6 +26,12 @@ Error Error::fromStatus(const ISC_STATUS* status)
     return Error(code, sqlCode, lines.join(QLatin1Char('\n')));
 }
 
+UnboundParameter::UnboundParameter(const QString& name)
+    : std::logic_error(QStringLiteral("Parameter :%1 is not set").arg(name).toStdString())
+    , m_name(name)
+{
+}
+
 void raise(const QString& message)
 {
     throw Error(0, 0, message);

@@ -34,6 +34,20 @@ inline void check(const ISC_STATUS* status)
         throw Error::fromStatus(status);
 }
 
+// A statement executed with a named parameter that nothing set: a fault of
+// the calling code, raised before the statement is executed (a NULL is set
+// explicitly, with an invalid QVariant). Not an Error, since no server said it:
+// the error report of the windows passes it on to the exception report.
+class UnboundParameter : public std::logic_error {
+public:
+    explicit UnboundParameter(const QString& name);
+    // The parameter's name, upper-cased, without the colon.
+    const QString& name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
 // An error of this layer (wrong parameter name, no current row, ...).
 [[noreturn]] void raise(const QString& message);
 

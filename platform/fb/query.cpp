@@ -361,11 +361,10 @@ void Query::execute()
 {
     close();
     prepare();
-    if (paramCheck) {
-        for (const QString& name : m_positionNames)
-            if (!m_values.contains(name))
-                m_values.insert(name, QVariant());
-    }
+    // A parameter nothing set would go out as NULL: a misspelt name must fail instead.
+    for (const QString& name : m_positionNames)
+        if (!m_values.contains(name))
+            throw UnboundParameter(name);
     bindParams();
     ISC_STATUS_ARRAY status;
     XSQLDA* in = m_in->raw->sqld > 0 ? m_in->raw : nullptr;

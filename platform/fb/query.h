@@ -70,6 +70,7 @@ public:
     bool paramCheck = true;
 
     // Sets a named parameter; an invalid QVariant is NULL. Values stay set across executions.
+    // Executing with a parameter of the statement that was never set throws UnboundParameter.
     void setParam(const QString& name, const QVariant& value);
     QStringList paramNames();
 

@@ -205,6 +205,28 @@ TEST_F(VypisChybu_, ForeignKeysOfTheAddressBook)
     }
 }
 
+TEST_F(VypisChybu_, AChosenEntryGoneBeforeTheInsertOrUpdateIsNoDeleteMessage)
+{
+    // The key named for a delete message refuses a row whose customer is gone:
+    // the user is told the entry is not in the list, and which column it was.
+    tdb.exec(QStringLiteral("alter trigger ADRESAR_BIU inactive"));
+    tdb.exec(QStringLiteral("insert into adresar (jedin, meno) values (1, 'Novák')"));
+    tdb.exec(QStringLiteral("insert into objednavky (jedin, adresar, stav) values (1, 1, 9)"));
+    const fb::Error inserted =
+        raised([&] { tdb.exec(QStringLiteral("insert into objednavky (jedin, adresar, stav) values (2, 99, 9)")); });
+    const fb::Error updated =
+        raised([&] { tdb.exec(QStringLiteral("update objednavky set adresar = 98 where jedin = 1")); });
+    const fb::Error deleted = raised([&] { tdb.exec(QStringLiteral("delete from adresar")); });
+    for (const fb::Error* e : {&inserted, &updated}) {
+        ASSERT_TRUE(e->message().contains(QLatin1String("FK_OBJEDNAVKY_ADRESAR"))) << qPrintable(e->message());
+        check(*e, 335544466,
+              {kEntryNotFound, 1, mtError, kEntryNotFound, "Hlásenie #1019\r\n\r\nZadaný údaj sa nenachádza v číselníku!"});
+        EXPECT_EQ(MissingReferenceColumn(*e), QStringLiteral("ADRESAR"));
+    }
+    check(deleted, 335544466, {2002, 1, mtWarning, 2002, nullptr});
+    EXPECT_EQ(MissingReferenceColumn(deleted), QString());
+}
+
 TEST(VypisChybuServer, LoginRejectedIsAWarningWithMinusOne)
 {
     // The embedded engine trusts every login; a server of our own checks it.

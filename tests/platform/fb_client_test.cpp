@@ -95,6 +95,39 @@ TEST(FbClient, UnknownParameterIsRefused)
     EXPECT_THROW(q.setParam(QStringLiteral("TWO"), 2), fb::Error);
 }
 
+TEST(FbClient, AParameterNothingSetFailsBeforeTheStatementRuns)
+{
+    // A misspelt name leaves the statement's own parameter unset: it must not
+    // go out as NULL. An explicit NULL still does.
+    TestDatabase t;
+    inTransaction(t.db(), [&](fb::Transaction& tr) {
+        fb::Query q(t.db(), tr);
+        q.sql << QStringLiteral("insert into adresar (jedin, meno, mesto) values (:JEDIN, :MENO, :MESTO)");
+        q.setParam(QStringLiteral("JEDIN"), 1);
+        q.setParam(QStringLiteral("MENO"), QStringLiteral("Adam"));
+        try {
+            q.execute();
+            ADD_FAILURE() << "executed with :MESTO unset";
+        } catch (const fb::UnboundParameter& e) {
+            EXPECT_EQ(e.name(), QStringLiteral("MESTO"));
+            EXPECT_NE(std::string(e.what()).find(":MESTO"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(q.isOpen());
+
+        q.setParam(QStringLiteral("mesto"), QVariant());
+        q.execute();
+    });
+    EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from adresar where jedin = 1 and mesto is null")).toInt(), 1);
+
+    // A select is refused the same way.
+    fb::Transaction tr(t.db());
+    tr.start();
+    fb::Query q(t.db(), tr);
+    q.sql << QStringLiteral("select jedin from adresar where meno = :MENO");
+    EXPECT_THROW(q.execute(), fb::UnboundParameter);
+    EXPECT_FALSE(q.isOpen());
+}
+
 TEST(FbClient, ParameterSubstitutionCanBeSwitchedOff)
 {
     TestDatabase t;

@@ -7,6 +7,9 @@
 
 #include <QLineEdit>
 
+#include <functional>
+#include <utility>
+
 using namespace formstest;
 
 namespace {
@@ -27,6 +30,40 @@ protected:
     {
         QWidget* w = QApplication::focusWidget();
         QTest::keyClick(w && w->window() == &form ? w : &form, Qt::Key(k), mods);
+    }
+
+    // A statement committed by another workstation (a second attachment).
+    void elsewhere(const QString& sql)
+    {
+        if (!m_other)
+            m_other = db.attachAgain();
+        fb::Transaction t(*m_other);
+        t.start();
+        fb::Query q(*m_other, t);
+        q.paramCheck = false;
+        q.sql << sql;
+        q.execute();
+        t.commit();
+    }
+
+    QString stored(const QString& sql) { return db.scalar(sql).toString(); }
+
+private:
+    std::unique_ptr<fb::Database> m_other;
+};
+
+// The notes form with a moment between its check and its write, in which
+// another workstation may act.
+class TfrmRacePoznamkyPridaj : public TfrmTestPoznamkyPridaj {
+public:
+    using TfrmTestPoznamkyPridaj::TfrmTestPoznamkyPridaj;
+    std::function<void()> beforeWrite;
+
+protected:
+    void SetParams(fb::Query&) override
+    {
+        if (auto act = std::exchange(beforeWrite, {}))
+            act();
     }
 };
 
@@ -161,7 +198,7 @@ TEST_F(EntryFormTest, ARowDeletedMeanwhileIsReportedAndTheFormClosesItself)
     EXPECT_EQ(keys(*list), (QList<qint64>{1}));
 }
 
-TEST_F(EntryFormTest, AReportedDatabaseErrorStillClosesTheFormAnUnreportedOneKeepsItOpen)
+TEST_F(EntryFormTest, AReportedDatabaseErrorKeepsTheFormOpenWithWhatWasTyped)
 {
     contacts({QStringLiteral("Adam")});
     // The database refuses two names: one with an error the program reports, one without.
@@ -170,19 +207,21 @@ TEST_F(EntryFormTest, AReportedDatabaseErrorStillClosesTheFormAnUnreportedOneKee
                         "if (new.meno = 'Zakázané') then exception objednavky_delete; "
                         "if (new.meno = 'Neznáme') then exception test_nepoznana; end"));
     TfrmTestKontaktyPridaj form(db.db());
-    expectModal([](QDialog& d) {
+    expectModal([this](QDialog& d) {
         auto& f = as<TfrmTestKontaktyPridaj>(d);
         f.eDBMeno->setText(QStringLiteral("Zakázané"));
+        f.eDBMesto->setFocus();
+        f.eDBMesto->setText(QStringLiteral("Nitra"));
         key(f, Qt::Key_F12);
-    });
-    EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
-    ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().code, 2001);
-    EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam"));
+        // Reported and rolled back; nothing the user typed is lost.
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, 2001);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBMeno->text(), QStringLiteral("Zakázané"));
+        EXPECT_EQ(f.eDBMesto->text(), QStringLiteral("Nitra"));
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBMesto);
+        EXPECT_EQ(stored(QStringLiteral("select meno from adresar where jedin=1")), QStringLiteral("Adam"));
 
-    presenter.clear();
-    expectModal([](QDialog& d) {
-        auto& f = as<TfrmTestKontaktyPridaj>(d);
         f.eDBMeno->setText(QStringLiteral("Neznáme"));
         EXPECT_THROW(f.btnZapisClick(f.btnZapis), fb::Error);
         EXPECT_TRUE(f.isVisible());
@@ -191,10 +230,11 @@ TEST_F(EntryFormTest, AReportedDatabaseErrorStillClosesTheFormAnUnreportedOneKee
         key(f, Qt::Key_F12);
     });
     EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
-    EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam Nový"));
+    EXPECT_EQ(stored(QStringLiteral("select meno || ', ' || mesto from adresar where jedin=1")),
+              QStringLiteral("Adam Nový, Nitra"));
 }
 
-TEST_F(EntryFormTest, ARowHeldByAnotherWorkstationIsALockConflictAndNothingWaits)
+TEST_F(EntryFormTest, ALockConflictKeepsTheTypedTextAndALaterSaveStoresIt)
 {
     contacts({QStringLiteral("Adam")});
     auto other = db.attachAgain();
@@ -205,16 +245,138 @@ TEST_F(EntryFormTest, ARowHeldByAnotherWorkstationIsALockConflictAndNothingWaits
     lock.execute();
 
     TfrmTestKontaktyPridaj form(db.db());
-    expectModal([](QDialog& d) {
+    expectModal([&](QDialog& d) {
         auto& f = as<TfrmTestKontaktyPridaj>(d);
-        f.eDBMeno->setText(QStringLiteral("Adam Nový"));
+        f.eDBPoznamka->setFocus();
+        f.eDBPoznamka->setPlainText(QStringLiteral("opravený popis"));
+        key(f, Qt::Key_F12);
+        // Nothing waits: the conflict is reported at once and the form stays.
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, 335544345);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBPoznamka->toPlainText(), QStringLiteral("opravený popis"));
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBPoznamka);
+        // The other workstation lets the row go; F12 again stores the text.
+        holder.rollback();
         key(f, Qt::Key_F12);
     });
     EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
-    ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().code, 335544345);
-    holder.rollback();
-    EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam"));
+    EXPECT_EQ(presenter.count(), 1);
+    EXPECT_EQ(stored(QStringLiteral("select poznamka from adresar where jedin=1")), QStringLiteral("opravený popis"));
+}
+
+TEST_F(EntryFormTest, ARecordChangedMeanwhileIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    contacts({QStringLiteral("Adam")});
+    note(7, QStringLiteral("servis"), 1, 1, {}, QStringLiteral("pôvodný popis"));
+    auto list = openList<TfrmTestPoznamky>();
+    ASSERT_TRUE(list->Locate(7));
+    QString question;
+    GetErrorMessageString(1044, question);
+    EXPECT_EQ(question, QStringLiteral("Záznam medzitým zmenil iný užívateľ. Prepísať jeho zmeny?"));
+    const QString row = QStringLiteral("select popis || ' / ' || stav from objednavky where jedin=7");
+
+    // No, the default: nothing is written, his record is shown read-only, the form keeps the typed text.
+    expectModal([&](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        elsewhere(QStringLiteral("update objednavky set popis='jeho popis', stav=9 where jedin=7"));
+        f.eDBPopis->setFocus();
+        f.eDBPopis->setPlainText(QStringLiteral("môj popis"));
+        expectModal([](QDialog& v) {
+            auto& s = as<TfrmTestPoznamkyPridaj>(v);
+            EXPECT_EQ(s.Tag, framework::emView);
+            EXPECT_EQ(s.eDBPopis->toPlainText(), QStringLiteral("jeho popis"));
+            EXPECT_EQ(s.stav, 9);
+            EXPECT_TRUE(s.btnNezapis->isHidden());
+            key(s, Qt::Key_F12);
+        });
+        key(f, Qt::Key_F12);
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, question);
+        EXPECT_EQ(presenter.last().type, mtConfirmation);
+        EXPECT_EQ(presenter.last().buttons, TMsgDlgButtons(mbYes | mbNo));
+        EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBPopis->toPlainText(), QStringLiteral("môj popis"));
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBPopis);
+        EXPECT_EQ(stored(row), QStringLiteral("jeho popis / 9"));
+        key(f, Qt::Key_Escape);
+    });
+    list->btnOpravClick();
+    EXPECT_EQ(stored(row), QStringLiteral("jeho popis / 9"));
+
+    // Yes: the form's values replace his.
+    presenter.clear();
+    presenter.answer(mrYes);
+    expectModal([&](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        elsewhere(QStringLiteral("update objednavky set popis='tretí popis', stav=3 where jedin=7"));
+        f.eDBPopis->setPlainText(QStringLiteral("môj popis"));
+        key(f, Qt::Key_F12);
+    });
+    list->btnOpravClick();
+    EXPECT_EQ(presenter.count(), 1);
+    EXPECT_EQ(stored(row), QStringLiteral("môj popis / 9"));
+}
+
+TEST_F(EntryFormTest, ARecordDeletedWhileItsFormIsOpenIsReportedAndTheFormStays)
+{
+    contacts({QStringLiteral("Adam"), QStringLiteral("Bača"), QStringLiteral("Cyril")});
+    // With the table named the save finds the record's version gone; without
+    // it, the update that touches no row tells the same.
+    for (const bool versioned : {true, false}) {
+        SCOPED_TRACE(versioned ? "versioned" : "no table");
+        const int id = versioned ? 2 : 3;
+        TfrmTestKontaktyPridaj form(db.db());
+        if (!versioned)
+            form.Table.clear();
+        presenter.clear();
+        expectModal([&](QDialog& d) {
+            auto& f = as<TfrmTestKontaktyPridaj>(d);
+            elsewhere(QStringLiteral("delete from adresar where jedin=%1").arg(id));
+            f.eDBMeno->setFocus();
+            f.eDBMeno->setText(QStringLiteral("Nové meno"));
+            key(f, Qt::Key_F12);
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_EQ(presenter.last().code, 1012);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.eDBMeno->text(), QStringLiteral("Nové meno"));
+            EXPECT_EQ(QApplication::focusWidget(), f.eDBMeno);
+            key(f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(run(form, framework::emEdit, id), mrCancel);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from adresar where jedin=%1").arg(id)), 0);
+    }
+}
+
+TEST_F(EntryFormTest, ACustomerDeletedBeforeTheInsertIsTheMissingEntryNotADeleteMessage)
+{
+    contacts({QStringLiteral("Adam"), QStringLiteral("Bača")});
+    TfrmRacePoznamkyPridaj form(db.db());
+    // Between the form's check and its insert, the customer goes.
+    form.beforeWrite = [this] { elsewhere(QStringLiteral("delete from adresar where jedin=2")); };
+    expectModal([this](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        f.eDBTyp->setText(QStringLiteral("servis"));
+        f.eDBAdresar->FindIt(2);
+        f.eDBPopis->setFocus();
+        f.eDBPopis->setPlainText(QStringLiteral("popis"));
+        key(f, Qt::Key_F12);
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, 1019);
+        EXPECT_EQ(presenter.last().type, mtError);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBTyp->text(), QStringLiteral("servis"));
+        EXPECT_EQ(f.eDBPopis->toPlainText(), QStringLiteral("popis"));
+        EXPECT_EQ(QApplication::focusWidget(), f.eDBAdresar) << "the entry that has gone";
+        // Another customer, and the same form stores the order.
+        f.eDBAdresar->FindIt(1);
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emAdd), mrOk);
+    EXPECT_EQ(presenter.count(), 1);
+    EXPECT_EQ(count(QStringLiteral("select adresar from objednavky where jedin=%1").arg(form.RecordId)), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from objednavky")), 1);
 }
 
 TEST_F(EntryFormTest, PositionIsKeptPerUserAndTheSizeIsFixed)
