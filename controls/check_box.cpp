@@ -16,6 +16,12 @@ TIBCheckBox::TIBCheckBox(const QString& caption, QWidget* parent)
     setAutoFillBackground(true);
 }
 
+void TIBCheckBox::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    setEnabled(!readOnly);
+}
+
 void TIBCheckBox::keyPressEvent(QKeyEvent* event)
 {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;

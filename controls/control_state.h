@@ -28,16 +28,6 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 namespace controls {
 
-// A control that takes part in the form-level check: the form calls IsError
-// on each of them, in its own order, and stops at the first failure.
-class ValidatedControl {
-public:
-    virtual ~ValidatedControl() = default;
-    // Runs the control's checks; on a failure shows the message, takes the
-    // focus and answers true.
-    virtual bool IsError() = 0;
-};
-
 inline const QColor kRequiredColor{255, 255, 0};
 inline const QColor kFocusColor{0, 255, 255};
 inline const QColor kFocusRequiredColor{0, 217, 255};

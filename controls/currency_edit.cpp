@@ -86,6 +86,16 @@ void TIBCurrencyEdit::Clear()
     setValue(MinValue);
 }
 
+void TIBCurrencyEdit::setDataValue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        Clear();
+    else if (value.typeId() == QMetaType::QString)
+        setValue(parse(value.toString()));
+    else
+        setValue(value.toDouble());
+}
+
 void TIBCurrencyEdit::fail(const std::function<void()>& show)
 {
     m_tracker.beforeMessage();

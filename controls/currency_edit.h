@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/control_state.h"
+#include "controls/data_control.h"
 #include "controls/number_edit.h"
 
 namespace fb {
@@ -10,7 +11,7 @@ class Database;
 // The validated number field of the entry forms: amounts, counts, years.
 // Checks zero, the bounds and the sign on leaving; V or F8 clears it, K opens
 // the calculator.
-class TIBCurrencyEdit : public TNumEdit, public controls::ValidatedControl {
+class TIBCurrencyEdit : public TNumEdit, public controls::DataControl {
     Q_OBJECT
 public:
     explicit TIBCurrencyEdit(QWidget* parent = nullptr);
@@ -34,10 +35,10 @@ public:
     TNotifyEvent OnChange;
 
     // --- settings that change the look at once ---
-    bool Required() const { return m_required; }
-    void setRequired(bool required);
-    bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
+    bool Required() const override { return m_required; }
+    void setRequired(bool required) override;
+    bool ReadOnly() const override { return m_readOnly; }
+    void setReadOnly(bool readOnly) override;
     bool MoneyColor() const { return m_moneyColor; }
     void setMoneyColor(bool on);
 
@@ -46,11 +47,20 @@ public:
     int MaxLength() const { return maxLength(); }
     void setMaxLength(int length) { QLineEdit::setMaxLength(length > 0 ? length : 32767); }
 
+    // --- the data control: the number ---
+    controls::DataKind dataKind() const override { return controls::DataKind::Number; }
+    QVariant dataValue() const override { return Value(); }
+    // A number, or its text with either separator; null clears.
+    void setDataValue(const QVariant& value) override;
+    void Clear() override;
+
     // --- the validation contract ---
+    // The text is blank (leaving the field makes it 0).
+    bool IsEmpty() const override { return text().trimmed().isEmpty(); }
     bool IsError() override;
+    bool InFormCheck() const override { return true; }
     void HasError() { m_error = true; }
     bool InError() const { return m_error; }
-    void Clear();
 
     bool Modified() const { return m_modified; }
     double EntryValue() const { return m_entryValue; }

@@ -44,6 +44,11 @@ void TIBDate::setDate(const QVariant& date)
     showValue();
 }
 
+void TIBDate::setDataValue(const QVariant& value)
+{
+    setDate(value.typeId() == QMetaType::QString ? QVariant(value.toDate()) : value);
+}
+
 void TIBDate::Clear()
 {
     m_date = QDate();

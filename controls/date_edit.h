@@ -10,7 +10,7 @@ class QToolButton;
 // has the focus it holds the eight digits ddmmyyyy, so the user types digits
 // only, or a shift such as +13 or -7; F5 gives today; the "..." button (or
 // Ctrl+Enter) opens the calendar.
-class TIBDate : public controls::StampEdit, public controls::ValidatedControl {
+class TIBDate : public controls::StampEdit {
     Q_OBJECT
 public:
     explicit TIBDate(QWidget* parent = nullptr);
@@ -24,8 +24,15 @@ public:
 
     TNotifyEvent OnDblClick;  // replaces taking today on a double click
 
-    void Clear();
+    // --- the data control: the date ---
+    controls::DataKind dataKind() const override { return controls::DataKind::Date; }
+    QVariant dataValue() const override { return Date(); }
+    // A QDate or QDateTime, or a date in ISO text; anything else empties the field.
+    void setDataValue(const QVariant& value) override;
+    void Clear() override;
+
     bool IsError() override;
+    bool InFormCheck() const override { return true; }
     // Reads the text into the date; true on success. Unless quiet, a failure says why.
     bool ConvertDate(bool quiet);
 

@@ -387,6 +387,14 @@ void TIBComboBox::Clear()
     m_selectedItem = -1;
 }
 
+void TIBComboBox::setDataValue(const QVariant& key)
+{
+    if (key.isNull() || !key.isValid())
+        Clear();
+    else
+        FindIt(key);
+}
+
 // --- the list ---
 
 bool TIBComboBox::popupOpen() const

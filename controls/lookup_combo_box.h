@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/control_state.h"
+#include "controls/data_control.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -28,7 +29,7 @@ Q_DECLARE_METATYPE(TKvoComboObject)
 // completes the typed name from the table after a pause, lists the matching
 // rows, keeps the chosen row's keys and checks on leaving that the text names
 // a row.
-class TIBComboBox : public QComboBox, public controls::ValidatedControl {
+class TIBComboBox : public QComboBox, public controls::DataControl {
     Q_OBJECT
 public:
     explicit TIBComboBox(QWidget* parent = nullptr);
@@ -84,10 +85,10 @@ public:
     void setAutoComplete(bool on);  // excludes SAutoAppend
     bool SAutoAppend() const { return m_sAutoAppend; }
     void setSAutoAppend(bool on);   // excludes AutoComplete
-    bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
-    bool Required() const { return m_required; }
-    void setRequired(bool required);
+    bool ReadOnly() const override { return m_readOnly; }
+    void setReadOnly(bool readOnly) override;
+    bool Required() const override { return m_required; }
+    void setRequired(bool required) override;
     unsigned STimerInterval() const { return unsigned(m_timer.interval()); }
     void setSTimerInterval(unsigned ms) { m_timer.setInterval(int(ms)); }
     int MaxLength() const { return m_maxLength; }
@@ -103,11 +104,20 @@ public:
     QVariant keyValue(int slot) const;
     void FindIt(const QVariant& key);
     void FindIt2(const QVariant& key, const QVariant& key2);
-    void Clear();
+    void Clear() override;
+
+    // --- the data control: the chosen key, or the text where that is stored ---
+    controls::DataKind dataKind() const override { return controls::DataKind::Key; }
+    QVariant dataValue() const override { return GetSKeyValue(); }
+    // The row of that key (FindIt); a null key empties the control.
+    void setDataValue(const QVariant& key) override;
+    QString dataText() const override { return currentText(); }
+    void setDataText(const QString& text) override { setEditText(text); }
 
     // --- the validation contract ---
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     bool IsError() override;
+    bool InFormCheck() const override { return true; }
     bool IsUnique();
     void HasError();
     bool IsNotExist(bool takeFocus);

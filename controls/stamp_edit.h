@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/control_state.h"
+#include "controls/data_control.h"
 
 #include <QLineEdit>
 
@@ -12,17 +13,17 @@ class EmbeddedButton;
 // typed by position up to a count, F5 for now, the "..." button (also
 // Ctrl+Enter), the state colours and the checks on leaving. Each field keeps
 // its own value and says how it is shown, read back and checked.
-class StampEdit : public QLineEdit {
+class StampEdit : public QLineEdit, public DataControl {
     Q_OBJECT
 public:
     ~StampEdit() override;
 
     QVariant Tag = 0;
 
-    bool Required() const { return m_required; }
-    void setRequired(bool required);
-    bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
+    bool Required() const override { return m_required; }
+    void setRequired(bool required) override;
+    bool ReadOnly() const override { return m_readOnly; }
+    void setReadOnly(bool readOnly) override;
 
     TKeyPressEvent OnKeyPress;
     TNotifyEvent OnExit;
@@ -32,9 +33,8 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnButtonClick;  // replaces the field's own button action
 
-    // Runs the field's checks; on a failure shows the message, takes the
-    // focus and answers true.
-    virtual bool IsError() = 0;
+    // Nothing typed: the text is blank.
+    bool IsEmpty() const override { return text().trimmed().isEmpty(); }
     bool Modified() const { return m_modified; }
     QToolButton* button() const;
 

@@ -44,6 +44,11 @@ void TIBTime::setTime(const QVariant& time)
     showValue();
 }
 
+void TIBTime::setDataValue(const QVariant& value)
+{
+    setTime(value.typeId() == QMetaType::QString ? QVariant(value.toTime()) : value);
+}
+
 void TIBTime::Clear()
 {
     setTime(QVariant());

@@ -19,8 +19,18 @@ public:
     QVariant MinTime;
     QVariant MaxTime;
 
-    void Clear();
+    // --- the data control: the time ---
+    controls::DataKind dataKind() const override { return controls::DataKind::Time; }
+    QVariant dataValue() const override { return Time(); }
+    // A QTime or QDateTime, or a time in ISO text; anything else empties the field.
+    void setDataValue(const QVariant& value) override;
+    void Clear() override;
+    // A form switched to viewing leaves the time field as it is.
+    void setViewOnly() override {}
+
+    // Runs on every exit; the form's check before a save does not ask it.
     bool IsError() override;
+    bool InFormCheck() const override { return false; }
     bool ConvertTime(bool quiet);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/control_state.h"
+#include "controls/data_control.h"
 
 #include <QLineEdit>
 
@@ -13,7 +14,7 @@ class Database;
 
 // The single-line text edit of the entry forms: required, minimum-length and
 // uniqueness checks, a key filter, Enter moving on, the "..." button.
-class TIBEdit : public QLineEdit, public controls::ValidatedControl {
+class TIBEdit : public QLineEdit, public controls::DataControl {
     Q_OBJECT
 public:
     enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -64,18 +65,25 @@ public:
     void setAlignment(TAlignment alignment);
     bool ButtonVisible() const { return m_buttonVisible; }
     void setButtonVisible(bool visible);
-    bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
-    bool Required() const { return m_required; }
-    void setRequired(bool required);
+    bool ReadOnly() const override { return m_readOnly; }
+    void setReadOnly(bool readOnly) override;
+    bool Required() const override { return m_required; }
+    void setRequired(bool required) override;
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int length);  // 0: no limit
     TEditCharCase CharCase() const { return m_charCase; }
     void setCharCase(TEditCharCase charCase);
 
+    // --- the data control: the text ---
+    controls::DataKind dataKind() const override { return controls::DataKind::Text; }
+    QVariant dataValue() const override { return text(); }
+    void setDataValue(const QVariant& value) override { setText(value.toString()); }
+    void Clear() override { clear(); }
+
     // --- the validation contract ---
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     bool IsError() override;
+    bool InFormCheck() const override { return true; }
     bool IsUnique();
     void HasError();
     bool InError() const { return m_error; }

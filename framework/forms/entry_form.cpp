@@ -1,13 +1,9 @@
 #include "framework/forms/entry_form.h"
 
-#include "controls/check_box.h"
-#include "controls/currency_edit.h"
-#include "controls/date_edit.h"
+#include "controls/data_control.h"
 #include "controls/kvo_button.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
-#include "controls/time_edit.h"
-#include "controls/validated_edit.h"
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/my_units.h"
 #include "framework/forms/toolbar_icons.h"
@@ -17,14 +13,11 @@
 #include "core/unit_of_work.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,78 +25,37 @@
 namespace framework {
 namespace {
 
-void clearControl(QWidget* w)
+// A column in the shape the control takes.
+QVariant columnValue(const fb::Field& field, controls::DataKind kind)
 {
-    if (auto* c = qobject_cast<TIBComboBox*>(w))
-        c->Clear();
-    else if (auto* c = qobject_cast<TIBDate*>(w))
-        c->Clear();
-    else if (auto* c = qobject_cast<TIBTime*>(w))
-        c->Clear();
-    else if (auto* c = qobject_cast<TIBCurrencyEdit*>(w))
-        c->Clear();
-    else if (auto* c = qobject_cast<QLineEdit*>(w))
-        c->clear();
-    else if (auto* c = qobject_cast<QPlainTextEdit*>(w))
-        c->clear();
-    else if (auto* c = qobject_cast<QCheckBox*>(w))
-        c->setChecked(false);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        c->setEditText(QString());
+    switch (kind) {
+    case controls::DataKind::Text: return field.asString();
+    case controls::DataKind::Date: return field.asDate();
+    case controls::DataKind::Time:
+        return field.type() == fb::FieldType::Timestamp ? field.asDateTime().time() : field.asTime();
+    case controls::DataKind::Number: return field.asDouble();
+    case controls::DataKind::Flag: return field.asInt();
+    case controls::DataKind::Key: break;
+    }
+    return field.asVariant();
 }
 
-void readInto(QWidget* w, const fb::Field& field, bool byText)
+void readInto(controls::DataControl* c, const fb::Field& field, bool byText)
 {
-    if (field.isNull()) {
-        clearControl(w);
-        return;
-    }
-    if (auto* c = qobject_cast<TIBComboBox*>(w)) {
-        if (byText)
-            c->setEditText(field.asString());
-        else
-            c->FindIt(field.asVariant());
-    } else if (auto* c = qobject_cast<TIBDate*>(w)) {
-        c->setDate(field.asDate());
-    } else if (auto* c = qobject_cast<TIBTime*>(w)) {
-        c->setTime(field.type() == fb::FieldType::Timestamp ? field.asDateTime().time() : field.asTime());
-    } else if (auto* c = qobject_cast<TIBCurrencyEdit*>(w)) {
-        c->setValue(field.asDouble());
-    } else if (auto* c = qobject_cast<QLineEdit*>(w)) {
-        c->setText(field.asString());
-    } else if (auto* c = qobject_cast<QPlainTextEdit*>(w)) {
-        c->setPlainText(field.asString());
-    } else if (auto* c = qobject_cast<TIBCheckBox*>(w)) {
-        c->setCheckedValue(field.asInt());
-    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-        c->setChecked(field.asInt() == 1);
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        c->setEditText(field.asString());
-    }
+    if (field.isNull())
+        c->Clear();
+    else if (byText)
+        c->setDataText(field.asString());
+    else
+        c->setDataValue(columnValue(field, c->dataKind()));
 }
 
-QVariant valueOf(QWidget* w, bool byText, int maxChars)
+QVariant valueOf(const controls::DataControl* c, bool byText, int maxChars)
 {
-    auto text = [maxChars](const QString& t) -> QVariant { return maxChars > 0 ? t.left(maxChars) : t; };
-    if (auto* c = qobject_cast<TIBComboBox*>(w))
-        return byText ? text(c->currentText()) : c->GetSKeyValue();
-    if (auto* c = qobject_cast<TIBDate*>(w))
-        return c->Date();
-    if (auto* c = qobject_cast<TIBTime*>(w))
-        return c->Time();
-    if (auto* c = qobject_cast<TIBCurrencyEdit*>(w))
-        return c->Value();
-    if (auto* c = qobject_cast<QLineEdit*>(w))
-        return text(c->text());
-    if (auto* c = qobject_cast<QPlainTextEdit*>(w))
-        return text(c->toPlainText());
-    if (auto* c = qobject_cast<TIBCheckBox*>(w))
-        return c->CheckedValue();
-    if (auto* c = qobject_cast<QCheckBox*>(w))
-        return c->isChecked() ? 1 : 0;
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return text(c->currentText());
-    return {};
+    if (!byText && c->dataKind() != controls::DataKind::Text)
+        return c->dataValue();
+    const QString text = c->dataText();
+    return maxChars > 0 ? text.left(maxChars) : text;
 }
 
 // "Záznam medzitým zmenil iný užívateľ. Prepísať jeho zmeny?"
@@ -160,19 +112,15 @@ EntryForm::~EntryForm()
 
 // --- what a module states ---
 
-void EntryForm::Bind(const QString& column, QWidget* control, int maxChars)
+void EntryForm::addBinding(const QString& column, QWidget* widget, controls::DataControl* control, bool byText,
+                           int maxChars)
 {
-    m_bindings.push_back({column.toUpper(), control, false, maxChars, {}});
-}
-
-void EntryForm::BindText(const QString& column, QWidget* control, int maxChars)
-{
-    m_bindings.push_back({column.toUpper(), control, true, maxChars, {}});
+    m_bindings.push_back({column.toUpper(), widget, control, byText, maxChars, {}});
 }
 
 void EntryForm::BindValue(const QString& column, std::function<QVariant()> value)
 {
-    m_bindings.push_back({column.toUpper(), nullptr, false, 0, std::move(value)});
+    m_bindings.push_back({column.toUpper(), nullptr, nullptr, false, 0, std::move(value)});
 }
 
 void EntryForm::TabOrder(std::initializer_list<QWidget*> controls)
@@ -233,18 +181,15 @@ void EntryForm::ClearAll()
 {
     RecordId = 0;
     for (const Binding& b : m_bindings)
-        if (b.control)
-            clearControl(b.control);
+        if (b.widget)
+            b.control->Clear();
 }
 
 void EntryForm::SetNewName(const QString& text)
 {
-    if (auto* e = qobject_cast<TIBEdit*>(NameField))
-        e->setText(e->MaxLength() > 0 ? text.left(e->MaxLength()) : text);
-    else if (auto* e = qobject_cast<QLineEdit*>(NameField))
-        e->setText(text.left(e->maxLength()));
-    else if (auto* c = qobject_cast<QComboBox*>(NameField))
-        c->setEditText(text);
+    // The control keeps no more characters than its field holds.
+    if (controls::DataControl* c = controls::dataControl(NameField))
+        c->setDataText(text);
 }
 
 void EntryForm::RecordRead(fb::Query&) {}
@@ -316,7 +261,7 @@ void EntryForm::readRecord()
         }
         found = true;
         for (const Binding& b : m_bindings) {
-            if (!b.control)
+            if (!b.widget)
                 continue;
             const int index = query.fieldIndex(b.column);
             if (index >= 0)
@@ -345,7 +290,7 @@ void EntryForm::setParams(fb::Query& query)
             continue;
         if (b.value)
             query.setParam(b.column, b.value());
-        else if (b.control)
+        else if (b.widget)
             query.setParam(b.column, valueOf(b.control, b.byText, b.maxChars));
     }
     SetParams(query);

@@ -38,12 +38,17 @@
 // made before the module's controls; a form whose tab order is not its
 // creation order states it with TabOrder, which puts the buttons last.
 //
+// Bound controls are data controls (controls/data_control.h): the form reads,
+// writes, empties, checks and locks them only through that face, so every
+// control of controls/ binds alike and a plain Qt widget does not compile.
+//
 // Hooks for what is particular: ClearAll (defaults, call the base first),
 // RecordRead (columns that go elsewhere than one control), Shown (end of
 // FormShow), SetParams (values the program fills in itself). A customer field:
 //   eDBAdresar = new TIBComboBox; ...; AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar = AddPickButton());
 //   AddLookup(eDBAdresar, btnDBAdresar, AdresarLookup(db));
 
+#include "controls/data_control.h"
 #include "controls/kvo_button.h"
 #include "framework/forms/list_window_support.h"
 
@@ -55,6 +60,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <concepts>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -77,6 +83,10 @@ namespace framework {
 
 class LookupField;
 struct LookupSource;
+
+// A widget that is a data control: what Bind takes.
+template <class T>
+concept DataWidget = std::derived_from<T, QWidget> && std::derived_from<T, controls::DataControl>;
 
 // The mode of an entry form, held in its Tag.
 enum TEntryMode { emAdd = 1, emEdit = 2, emView = 3, emCopy = 4 };
@@ -102,17 +112,27 @@ public:
     QList<QWidget*> ValidationOrder;
     // Controls that only show stored values: hidden while adding (their place is kept).
     QList<QWidget*> HiddenWhenAdding;
-    // The name field of a code list, filled by "add when not found".
+    // The name field of a code list (a data control, given its text), filled by "add when not found".
     QWidget* NameField = nullptr;
     // The tab order of the module's controls; the three buttons follow them.
     void TabOrder(std::initializer_list<QWidget*> controls);
 
-    // A column read into the control and written from it: texts, dates,
-    // times, numbers, check boxes, memos, and combo boxes by their key.
-    // maxChars cuts a written text to its first characters.
-    void Bind(const QString& column, QWidget* control, int maxChars = 0);
-    // A combo box read and written by its text (a free list such as the type).
-    void BindText(const QString& column, QWidget* control, int maxChars = 0);
+    // A column read into a data control and written from its value (text,
+    // date, time, number, flag, or a combo box's chosen key; the column is
+    // read in the control's kind). maxChars cuts a written text to its first
+    // characters.
+    template <DataWidget Control>
+    void Bind(const QString& column, Control* control, int maxChars = 0)
+    {
+        addBinding(column, control, control, false, maxChars);
+    }
+    // A control read and written by its text (a combo box over a free list
+    // such as the type, where the typed text is stored, not a key).
+    template <DataWidget Control>
+    void BindText(const QString& column, Control* control, int maxChars = 0)
+    {
+        addBinding(column, control, control, true, maxChars);
+    }
     // A parameter the program fills in itself.
     void BindValue(const QString& column, std::function<QVariant()> value);
 
@@ -182,7 +202,8 @@ protected:
 private:
     struct Binding {
         QString column;
-        QPointer<QWidget> control;
+        QPointer<QWidget> widget;  // guards control
+        controls::DataControl* control = nullptr;
         bool byText = false;
         int maxChars = 0;
         std::function<QVariant()> value;
@@ -190,6 +211,8 @@ private:
 
     enum class SaveOutcome { Saved, Changed, Deleted };
 
+    void addBinding(const QString& column, QWidget* widget, controls::DataControl* control, bool byText,
+                    int maxChars);
     void readRecord();
     // The engine's version of the record (RDB$RECORD_VERSION); none when it is gone.
     std::optional<qint64> storedVersion(fb::Query& query);

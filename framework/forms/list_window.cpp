@@ -1,11 +1,9 @@
 #include "framework/forms/list_window.h"
 
-#include "controls/date_edit.h"
+#include "controls/data_control.h"
 #include "controls/kvo_button.h"
-#include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
 #include "controls/resizable_panel.h"
-#include "controls/time_edit.h"
 #include "framework/grid/data_set.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window_print.h"
@@ -20,8 +18,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -29,31 +25,23 @@
 namespace framework {
 namespace {
 
-QString textOf(const QWidget* control)
+// The text of a filter control; empty for a widget that is no data control.
+QString textOf(QWidget* control)
 {
-    if (const auto* c = qobject_cast<const QLineEdit*>(control))
-        return c->text();
-    if (const auto* c = qobject_cast<const QComboBox*>(control))
-        return c->currentText();
-    if (const auto* c = qobject_cast<const QPlainTextEdit*>(control))
-        return c->toPlainText();
-    return {};
+    const controls::DataControl* c = controls::dataControl(control);
+    return c ? c->dataText() : QString();
+}
+
+QVariant valueOf(QWidget* control)
+{
+    const controls::DataControl* c = controls::dataControl(control);
+    return c ? c->dataValue() : QVariant();
 }
 
 void clearFilterControl(QWidget* control)
 {
-    if (auto* c = qobject_cast<TIBComboBox*>(control))
+    if (controls::DataControl* c = controls::dataControl(control))
         c->Clear();
-    else if (auto* c = qobject_cast<TIBDate*>(control))
-        c->Clear();
-    else if (auto* c = qobject_cast<TIBTime*>(control))
-        c->Clear();
-    else if (auto* c = qobject_cast<QLineEdit*>(control))
-        c->clear();
-    else if (auto* c = qobject_cast<QComboBox*>(control))
-        c->setEditText(QString());
-    else if (auto* c = qobject_cast<QPlainTextEdit*>(control))
-        c->clear();
 }
 
 // The restore of the override cursor and the end of the wait window, on every path.
@@ -319,12 +307,8 @@ std::optional<FilterLine> ListWindow::filterLine(const Filter& f) const
         break;
     }
     case FilterValue::Date:
-        if (auto* d = qobject_cast<TIBDate*>(f.control))
-            value = d->Date();
-        break;
     case FilterValue::Key:
-        if (auto* c = qobject_cast<TIBComboBox*>(f.control))
-            value = c->GetSKeyValue();
+        value = valueOf(f.control);
         break;
     }
     if (value.isNull() || !value.isValid())

@@ -1,13 +1,9 @@
 #include "framework/forms/my_units.h"
 
-#include "controls/check_box.h"
-#include "controls/currency_edit.h"
-#include "controls/date_edit.h"
+#include "controls/control_state.h"
+#include "controls/data_control.h"
 #include "controls/embedded_button.h"
 #include "controls/kvo_button.h"
-#include "controls/lookup_combo_box.h"
-#include "controls/memo.h"
-#include "controls/validated_edit.h"
 #include "framework/grid/db_grid_kvo.h"
 #include "framework/forms/toolbar_icons.h"
 #include "platform/fb/database.h"
@@ -17,7 +13,9 @@
 #include "core/unit_of_work.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
@@ -30,20 +28,6 @@ namespace {
 
 // Firebird takes at most 1500 values in one "in" list.
 constexpr int kKeysPerInList = 1000;
-
-// The control's own check, for the four kinds the form-level check asks.
-controls::ValidatedControl* validated(QWidget* widget)
-{
-    if (auto* c = qobject_cast<TIBDate*>(widget))
-        return c;
-    if (auto* c = qobject_cast<TIBComboBox*>(widget))
-        return c;
-    if (auto* c = qobject_cast<TIBCurrencyEdit*>(widget))
-        return c;
-    if (auto* c = qobject_cast<TIBEdit*>(widget))
-        return c;
-    return nullptr;
-}
 
 std::optional<qint64> currentKey(TDbGridKvo* grid)
 {
@@ -60,8 +44,8 @@ std::optional<qint64> currentKey(TDbGridKvo* grid)
 bool HasError(const QList<QWidget*>& controls)
 {
     for (QWidget* w : controls) {
-        controls::ValidatedControl* c = validated(w);
-        if (c && controls::canTakeFocus(w) && c->IsError())
+        controls::DataControl* c = controls::dataControl(w);
+        if (c && c->InFormCheck() && controls::canTakeFocus(w) && c->IsError())
             return true;
     }
     return false;
@@ -165,19 +149,9 @@ void CompSetReadOnly(QWidget* form)
     static const QStringList closing{QStringLiteral("btnDalsi"), QStringLiteral("btnZapis"),
                                      QStringLiteral("btnNezapis")};
     for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (auto* c = qobject_cast<TIBComboBox*>(w))
-            c->setReadOnly(true);
-        else if (auto* c = qobject_cast<TIBCurrencyEdit*>(w))
-            c->setReadOnly(true);
-        else if (auto* c = qobject_cast<TIBDate*>(w))
-            c->setReadOnly(true);
-        else if (auto* c = qobject_cast<TIBEdit*>(w))
-            c->setReadOnly(true);
-        else if (auto* c = qobject_cast<TIBMemo*>(w))
-            c->setReadOnly(true);
-        else if (qobject_cast<TIBCheckBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
-            w->setEnabled(false);
-        else if (auto* b = qobject_cast<TKvoBtn*>(w)) {
+        if (controls::DataControl* c = controls::dataControl(w)) {
+            c->setViewOnly();
+        } else if (auto* b = qobject_cast<TKvoBtn*>(w)) {
             if (!closing.contains(b->objectName()))
                 b->setEnabled(false);
             else if (b->objectName() == QLatin1String("btnNezapis"))
@@ -186,6 +160,9 @@ void CompSetReadOnly(QWidget* form)
                    && !qobject_cast<QLineEdit*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget())) {
             // The "..." buttons beside the fields; the controls' own buttons follow their read-only state.
             w->hide();
+        } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+            // A plain memo has no read-only look of its own.
+            w->setEnabled(false);
         }
     }
 }

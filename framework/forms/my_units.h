@@ -20,7 +20,8 @@ class Database;
 // True when a data-entry control of the form that can take the focus reports
 // an invalid value; the walk follows the form's creation order and stops at
 // the first control that fails (it has shown its message and taken the focus).
-// Asked: date edits, lookup combo boxes, currency edits, validated edits.
+// Asked: the data controls whose kind takes part in the form's check (date
+// edits, lookup combo boxes, currency edits, validated edits).
 bool HasError(QWidget* form);
 // The same walk over the given controls, in the given order.
 bool HasError(const QList<QWidget*>& controls);
@@ -38,9 +39,10 @@ bool ExecSQL(fb::Database& database, const QString& text);
 // again; its icon shows its state (8 down, 7 up). Does not re-run the query.
 void OznaceneClick(TDbGridKvo* grid, QAction* button);
 
-// Makes an entry form read-only: the validated controls read-only, check boxes
-// and plain memos disabled, the "..." buttons hidden, every TKvoBtn disabled
-// but the three closing buttons, and "&Nezapíš" hidden.
+// Makes an entry form read-only: each data control as its kind is viewed
+// (read-only, a check box disabled, a time field left alone), plain memos
+// disabled, the "..." buttons hidden, every TKvoBtn disabled but the three
+// closing buttons, and "&Nezapíš" hidden.
 void CompSetReadOnly(QWidget* form);
 
 // Copies the keys to print into temp_spracuj under listName for this

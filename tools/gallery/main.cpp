@@ -353,11 +353,8 @@ int main(int argc, char** argv)
             if (shot.isNull())
                 shot = cell.control->grab();
         };
-        auto* validated = dynamic_cast<controls::ValidatedControl*>(cell.control);
-        if (validated)
-            validated->IsError();
-        else if (auto* time = qobject_cast<TIBTime*>(cell.control))
-            time->IsError();
+        if (controls::DataControl* c = controls::dataControl(cell.control))
+            c->IsError();
         if (shot.isNull())
             shot = cell.control->grab();
         parking->setFocus(Qt::OtherFocusReason);

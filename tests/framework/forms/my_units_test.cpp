@@ -68,6 +68,53 @@ TEST_F(MyUnitsTest, HasErrorStopsAtTheFirstFailingControlInCreationOrder)
     EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
+TEST_F(MyUnitsTest, HasErrorAsksTheDateComboCurrencyAndTextFieldsOnly)
+{
+    // Each alone in a form, empty and required (the currency edit refusing 0).
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"TIBEdit", [] { auto* e = new TIBEdit; e->setRequired(true); return static_cast<QWidget*>(e); }, true},
+        {"TIBComboBox", [] { auto* c = new TIBComboBox; c->setRequired(true); return static_cast<QWidget*>(c); }, true},
+        {"TIBDate",
+         [] {
+             auto* d = new TIBDate;
+             d->setRequired(true);
+             d->Clear();
+             return static_cast<QWidget*>(d);
+         },
+         true},
+        {"TIBCurrencyEdit",
+         [] {
+             auto* m = new TIBCurrencyEdit;
+             m->AllowZero = false;
+             return static_cast<QWidget*>(m);
+         },
+         true},
+        {"TIBTime",
+         [] {
+             auto* t = new TIBTime;
+             t->setRequired(true);
+             t->Clear();
+             return static_cast<QWidget*>(t);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckForm form;
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(c.make());
+        activate(&form);
+        presenter.clear();
+        EXPECT_EQ(HasError(&form), c.asked);
+        EXPECT_EQ(presenter.empty(), !c.asked);
+    }
+}
+
 // --- CompSetReadOnly ---
 
 TEST_F(MyUnitsTest, CompSetReadOnlyLocksTheControlsButNotTheClosingButtons)
