@@ -9,6 +9,8 @@
 #include "string_functions.h"
 #include "udr_support.h"
 
+#include <utility>
+
 using vermo::udr::BlobArg;
 using vermo::udr::BlobResult;
 using vermo::udr::CallBlobs;
@@ -38,6 +40,29 @@ void mapText(In& in, Out& out, void (*map)(std::string_view, char*))
 }  // namespace
 
 FB_UDR_IMPLEMENT_ENTRY_POINT
+
+namespace {
+
+// Firebird's UDR helpers allocate a registration node per routine and never
+// free it; the engine needs them only while it loads the module, so they go
+// when the module is unloaded.
+template <typename T>
+void freeRegistrations(Firebird::Udr::RegistrationNode<T>*& list)
+{
+    while (list != nullptr)
+        delete std::exchange(list, list->next);
+}
+
+struct RegistrationsOwner {
+    ~RegistrationsOwner()
+    {
+        freeRegistrations(Firebird::Udr::regFunctions);
+        freeRegistrations(Firebird::Udr::regProcedures);
+        freeRegistrations(Firebird::Udr::regTriggers);
+    }
+} registrationsOwner;
+
+}  // namespace
 
 FB_UDR_BEGIN_FUNCTION(Modulo)
     FB_UDR_MESSAGE(InMessage, (FB_INTEGER, dividend)(FB_INTEGER, divisor));
