@@ -1,15 +1,17 @@
 // The search key of the server library against the engine's own upper(): on an
 // embedded database with a million rows of Slovak names, times
 //     select count(*) from t where UpperKvo2(name) starting 'ZIL'
-// against the same with upper(name), several runs each, and prints the median
-// ratio (the aim: 1.3 at most). Then the rate of NumInWords calls.
+// through the legacy library (UDF), through the UDR module (the same mapping,
+// VARCHAR in and out) and with upper(name), several runs each, and prints the
+// medians and the median ratios to upper() (the aims: UDF 1.3 at most with the
+// call guard off, UDR 2.5 at most). Then the rate of NumInWords calls.
 //
 // Firebird 3 guards every external-function call with a handful of signal
 // system calls (sigaction, sigprocmask) unless its firebird.conf says
 // BugcheckAbort = 1; that guard, not the library, is most of a call's cost.
-// So the measurement runs twice: with the build's engine root as it is, then
-// (in a child process, as the engine reads its configuration once) with a copy
-// of that root that adds BugcheckAbort = 1.
+// A UDR call has no such guard. So the measurement runs twice: with the build's
+// engine root as it is, then (in a child process, as the engine reads its
+// configuration once) with a copy of that root that adds BugcheckAbort = 1.
 //
 // Usage: udf_bench [--rows N] [--runs N]    (default 1000000 rows, 7 runs)
 
@@ -122,6 +124,14 @@ void declareFunctions(fb::Database& db)
     }
 }
 
+// The UDR module's search key beside the legacy one, under a name of its own.
+void declareUdrSearchKey(fb::Database& db)
+{
+    exec(db, QStringLiteral("create function UpperKvo2_udr (text varchar(255) character set win1250) "
+                            "returns varchar(255) character set win1250 "
+                            "external name 'vermo_udr!UpperKvo2' engine udr"));
+}
+
 // A copy of the engine root whose firebird.conf adds BugcheckAbort = 1.
 QString rootWithoutCallGuard(const QString& root, const QString& target)
 {
@@ -142,24 +152,38 @@ QString rootWithoutCallGuard(const QString& root, const QString& target)
 
 void measure(fb::Database& db, int rows, int runs)
 {
-    const QString udf = QStringLiteral("select count(*) from t where UpperKvo2(name) starting 'ZIL'");
-    const QString builtin = QStringLiteral("select count(*) from t where upper(name) starting 'ZIL'");
-    qint64 udfCount = 0, builtinCount = 0;
+    struct Variant {
+        const char* label;
+        QString sql;
+    };
+    const Variant variants[] = {
+        {"upper(name)        ", QStringLiteral("select count(*) from t where upper(name) starting 'ZIL'")},
+        {"UpperKvo2 (UDF)    ", QStringLiteral("select count(*) from t where UpperKvo2(name) starting 'ZIL'")},
+        {"UpperKvo2_udr (UDR)", QStringLiteral("select count(*) from t where UpperKvo2_udr(name) starting 'ZIL'")},
+    };
+    constexpr std::size_t n = std::size(variants);
+    std::vector<qint64> counts(n);
+    std::vector<std::vector<double>> times(n), ratios(n);
     // One run each to bring the pages into the cache.
-    timeScalar(db, udf, &udfCount);
-    timeScalar(db, builtin, &builtinCount);
+    for (std::size_t v = 0; v < n; ++v)
+        timeScalar(db, variants[v].sql, &counts[v]);
 
-    std::vector<double> udfTimes, builtinTimes, ratios;
+    // Interleaved, so that a slower moment of the machine hits every variant.
     for (int i = 0; i < runs; ++i) {
-        udfTimes.push_back(timeScalar(db, udf));
-        builtinTimes.push_back(timeScalar(db, builtin));
-        ratios.push_back(udfTimes.back() / builtinTimes.back());
+        for (std::size_t v = 0; v < n; ++v)
+            times[v].push_back(timeScalar(db, variants[v].sql));
+        for (std::size_t v = 0; v < n; ++v)
+            ratios[v].push_back(times[v].back() / times[0].back());
     }
-    std::printf("  UpperKvo2(name) starting 'ZIL': %lld rows, median %.3f s\n", static_cast<long long>(udfCount),
-                median(udfTimes));
-    std::printf("  upper(name) starting 'ZIL':     %lld rows, median %.3f s\n", static_cast<long long>(builtinCount),
-                median(builtinTimes));
-    std::printf("  median ratio UpperKvo2 / upper: %.2f (aim: at most 1.30)\n", median(ratios));
+    for (std::size_t v = 0; v < n; ++v) {
+        std::printf("  %s %lld rows, median %.3f s, median ratio to upper() %.2f\n", variants[v].label,
+                    static_cast<long long>(counts[v]), median(times[v]), median(ratios[v]));
+    }
+    std::vector<double> udfToUdr;
+    for (int i = 0; i < runs; ++i)
+        udfToUdr.push_back(times[1][i] / times[2][i]);
+    std::printf("  median ratio UDF / UDR %.2f; aims: UDF / upper at most 1.30 with the call guard off, "
+                "UDR / upper at most 2.50\n", median(udfToUdr));
 
     // NumInWords: the scan with the call, and less the same scan without it.
     const QString words = QStringLiteral("select count(*) from t where NumInWords(id * 1.37, 0, 'SVK') <> 'x'");
@@ -206,6 +230,7 @@ int main(int argc, char** argv)
             db::createBaseDatabase(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
             db.open();
             declareFunctions(db);
+            declareUdrSearchKey(db);
             QElapsedTimer timer;
             timer.start();
             fill(db, rows);
