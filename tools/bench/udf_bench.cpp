@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -53,8 +54,23 @@ void exec(fb::Database& db, const QString& sql)
     tr.commit();
 }
 
-// The seconds a select takes to its single value, and that value.
-double timeScalar(fb::Database& db, const QString& sql, qint64* result = nullptr)
+// The seconds of this thread's processor time so far. The embedded engine runs
+// a query in the thread that asks for it, so this counts the query's own work
+// and not the time other processes of a busy machine take from it.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall = 0;  // seconds on the clock
+    double cpu = 0;   // seconds of processor time of this thread
+};
+
+// How long a select takes to its single value, and that value.
+Timing timeScalar(fb::Database& db, const QString& sql, qint64* result = nullptr)
 {
     fb::Transaction tr(db);
     tr.params << QStringLiteral("read") << QStringLiteral("read_committed") << QStringLiteral("rec_version");
@@ -63,15 +79,16 @@ double timeScalar(fb::Database& db, const QString& sql, qint64* result = nullptr
     q.paramCheck = false;
     q.sql << sql;
     QElapsedTimer timer;
+    const double cpuStart = threadSeconds();
     timer.start();
     q.execute();
     const qint64 value = q.field(0).asInt64();
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const Timing t{static_cast<double>(timer.nsecsElapsed()) / 1e9, threadSeconds() - cpuStart};
     q.close();
     tr.commit();
     if (result != nullptr)
         *result = value;
-    return seconds;
+    return t;
 }
 
 double median(std::vector<double> v)
@@ -157,13 +174,13 @@ void measure(fb::Database& db, int rows, int runs)
         QString sql;
     };
     const Variant variants[] = {
-        {"upper(name)        ", QStringLiteral("select count(*) from t where upper(name) starting 'ZIL'")},
-        {"UpperKvo2 (UDF)    ", QStringLiteral("select count(*) from t where UpperKvo2(name) starting 'ZIL'")},
+        {"upper(name)", QStringLiteral("select count(*) from t where upper(name) starting 'ZIL'")},
+        {"UpperKvo2 (UDF)", QStringLiteral("select count(*) from t where UpperKvo2(name) starting 'ZIL'")},
         {"UpperKvo2_udr (UDR)", QStringLiteral("select count(*) from t where UpperKvo2_udr(name) starting 'ZIL'")},
     };
     constexpr std::size_t n = std::size(variants);
     std::vector<qint64> counts(n);
-    std::vector<std::vector<double>> times(n), ratios(n);
+    std::vector<std::vector<Timing>> times(n);
     // One run each to bring the pages into the cache.
     for (std::size_t v = 0; v < n; ++v)
         timeScalar(db, variants[v].sql, &counts[v]);
@@ -172,26 +189,31 @@ void measure(fb::Database& db, int rows, int runs)
     for (int i = 0; i < runs; ++i) {
         for (std::size_t v = 0; v < n; ++v)
             times[v].push_back(timeScalar(db, variants[v].sql));
-        for (std::size_t v = 0; v < n; ++v)
-            ratios[v].push_back(times[v].back() / times[0].back());
     }
+    // Medians of the times, and of the ratios run by run.
+    auto medianOf = [&](std::size_t v, double Timing::*part, std::size_t base) {
+        std::vector<double> values;
+        for (int i = 0; i < runs; ++i)
+            values.push_back(times[v][i].*part / (base < n ? times[base][i].*part : 1.0));
+        return median(values);
+    };
+    std::printf("  %-19s %7s  %-22s  %-22s\n", "", "rows", "clock: median, ratio", "processor: median, ratio");
     for (std::size_t v = 0; v < n; ++v) {
-        std::printf("  %s %lld rows, median %.3f s, median ratio to upper() %.2f\n", variants[v].label,
-                    static_cast<long long>(counts[v]), median(times[v]), median(ratios[v]));
+        std::printf("  %-19s %7lld  %7.3f s %6.2f x upper  %7.3f s %6.2f x upper\n", variants[v].label,
+                    static_cast<long long>(counts[v]), medianOf(v, &Timing::wall, n), medianOf(v, &Timing::wall, 0),
+                    medianOf(v, &Timing::cpu, n), medianOf(v, &Timing::cpu, 0));
     }
-    std::vector<double> udfToUdr;
-    for (int i = 0; i < runs; ++i)
-        udfToUdr.push_back(times[1][i] / times[2][i]);
-    std::printf("  median ratio UDF / UDR %.2f; aims: UDF / upper at most 1.30 with the call guard off, "
-                "UDR / upper at most 2.50\n", median(udfToUdr));
+    std::printf("  UDF / UDR: clock %.2f, processor %.2f; aims: UDF / upper at most 1.30 with the call guard off, "
+                "UDR / upper at most 2.50\n",
+                medianOf(1, &Timing::wall, 2), medianOf(1, &Timing::cpu, 2));
 
     // NumInWords: the scan with the call, and less the same scan without it.
     const QString words = QStringLiteral("select count(*) from t where NumInWords(id * 1.37, 0, 'SVK') <> 'x'");
     const QString plain = QStringLiteral("select count(*) from t where id * 1.37 <> -1");
     std::vector<double> wordTimes, plainTimes;
     for (int i = 0; i < runs; ++i) {
-        wordTimes.push_back(timeScalar(db, words));
-        plainTimes.push_back(timeScalar(db, plain));
+        wordTimes.push_back(timeScalar(db, words).wall);
+        plainTimes.push_back(timeScalar(db, plain).wall);
     }
     const double withCall = median(wordTimes), scan = median(plainTimes);
     std::printf("  NumInWords through SQL: %.0f calls/s (%.0f calls/s less the scan itself)\n", rows / withCall,
