@@ -1,14 +1,19 @@
-// Every function of Vermo_UDF as the database uses it: declared by
-// udf/vermo_udf.sql, loaded by the embedded engine from the build's lib folder,
-// called through SQL.
+// Every function of the server library as the database uses it, through
+// both of its forms: the legacy library declared by udf/vermo_udf.sql and the
+// UDR module declared by udf/vermo_udr.sql, each loaded by the embedded engine
+// from the build's lib folder and called through SQL. The tables of cases run
+// through each and must give the same expected results.
+
+#include "function_database.h"
 
 #include "tests/support/test_database.h"
 
-#include "db/sql_script.h"
 #include "platform/fb/error.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 #include "udf/number_format.h"
 
-#include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -16,34 +21,10 @@
 #include <optional>
 
 using testsupport::TestDatabase;
+using udftest::FunctionDatabase;
+using udftest::Interface;
 
 namespace {
-
-QString declarations()
-{
-    QFile f(QStringLiteral(VERMO_UDF_SQL));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " VERMO_UDF_SQL);
-    return QString::fromUtf8(f.readAll());
-}
-
-// Runs udf/vermo_udf.sql as isql would, each statement committed; its own
-// COMMIT is then nothing more to do.
-void declareFunctions(fb::Database& database)
-{
-    for (const QString& statement : db::splitScript(declarations())) {
-        if (statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)
-            continue;
-        fb::Transaction tr(database);
-        tr.start();
-        fb::Query q(database, tr);
-        q.paramCheck = false;
-        q.sql << statement;
-        q.execute();
-        q.close();
-        tr.commit();
-    }
-}
 
 QByteArray w1250(const char* utf8)
 {
@@ -51,88 +32,91 @@ QByteArray w1250(const char* utf8)
     return encoder.encode(QString::fromUtf8(utf8));
 }
 
-class UdfSql : public ::testing::Test {
+// A fresh database with the functions declared in one of the two forms.
+class SqlFunctions : public ::testing::TestWithParam<Interface> {
 protected:
-    void SetUp() override { declareFunctions(t.db()); }
-
-    // The value of one expression, by a select from rdb$database.
-    QVariant value(const QString& expression)
-    {
-        try {
-            return t.scalar(QStringLiteral("select %1 from rdb$database").arg(expression));
-        } catch (const fb::Error& e) {
-            ADD_FAILURE() << expression.toStdString() << ": " << e.message().toStdString();
-            return {};
-        }
-    }
-
-    // A text result, or nullopt for NULL.
-    std::optional<QString> text(const QString& expression)
-    {
-        const QVariant v = value(expression);
-        if (!v.isValid() || v.isNull())
-            return std::nullopt;
-        return v.toString();
-    }
-
-    // A blob result's bytes, or nullopt for NULL.
+    // A result's bytes, or nullopt for NULL; an error fails the test.
     std::optional<QByteArray> bytes(const QString& expression)
     {
-        const QVariant v = value(expression);
-        if (!v.isValid() || v.isNull())
-            return std::nullopt;
-        return v.toByteArray();
+        const udftest::Outcome o = f.value(expression);
+        if (o.error)
+            ADD_FAILURE() << expression.toStdString() << ": " << o.error->toStdString();
+        return o.bytes;
     }
 
-    TestDatabase t;
+    std::optional<QString> text(const QString& expression)
+    {
+        const auto b = bytes(expression);
+        if (!b)
+            return std::nullopt;
+        QStringDecoder decoder("windows-1250");
+        return decoder.decode(*b);
+    }
+
+    int integer(const QString& expression) { return bytes(expression).value_or("NULL").toInt(); }
+
+    FunctionDatabase f{GetParam()};
 };
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, SqlFunctions, ::testing::Values(Interface::Udf, Interface::Udr),
+                         [](const auto& info) { return info.param == Interface::Udf ? "Udf" : "Udr"; });
 
 // A text blob literal.
 QString blob(const QString& text) { return QStringLiteral("cast('%1' as blob sub_type text)").arg(text); }
 
-TEST_F(UdfSql, DeclaresEveryFunctionAndRunsAgainHarmlessly)
+// The functions of the library as the declaration scripts name them.
+const char* const kFunctionNames = "('VERMO_UDF_VERSION', 'MODULO', 'UPPERKVO', 'LOWERKVO', 'UPPERKVO2', "
+                                   "'ISEMPTYSTRING', 'NUM2TEXT', 'NUMINWORDS', 'BLOBCAT', 'BLOBCATSTR', "
+                                   "'BLOBUPPER', 'BLOBCOMP', 'BLOBICOMP', 'STRBLOB', 'BLOBWRAP')";
+
+// Runs a query of one value on a database of the fixture kind.
+QVariant scalar(fb::Database& database, const QString& sql)
 {
-    declareFunctions(t.db());
-    EXPECT_EQ(value(QStringLiteral("(select count(*) from rdb$functions where rdb$module_name = 'Vermo_UDF')")).toInt(),
-              15);
+    fb::Transaction tr(database);
+    tr.start();
+    fb::Query q(database, tr);
+    q.sql << sql;
+    q.execute();
+    const QVariant v = q.field(0).asVariant();
+    q.close();
+    tr.commit();
+    return v;
+}
+
+// How many of the library's functions the database reaches through the UDR
+// engine and how many as legacy UDFs.
+std::pair<int, int> declaredForms(fb::Database& database)
+{
+    const QString count = QStringLiteral("select count(*) from rdb$functions where rdb$package_name is null "
+                                         "and rdb$function_name in %1 and rdb$engine_name %2");
+    return {scalar(database, count.arg(QLatin1String(kFunctionNames), QStringLiteral("= 'UDR'"))).toInt(),
+            scalar(database, count.arg(QLatin1String(kFunctionNames), QStringLiteral("is null"))).toInt()};
+}
+
+TEST_P(SqlFunctions, DeclaresEveryFunctionInItsFormAndRunsAgainHarmlessly)
+{
+    udftest::declareFunctions(f.db(), GetParam());
+    const auto [udr, udf] = declaredForms(f.db());
+    EXPECT_EQ(GetParam() == Interface::Udr ? udr : udf, 15);
+    EXPECT_EQ(GetParam() == Interface::Udr ? udf : udr, 0);
     EXPECT_EQ(text(QStringLiteral("VERMO_UDF_VERSION()")), QStringLiteral("1.4.0.7"));
 }
 
 TEST(UdfSqlUpgraded, RunsOnADatabaseThatDeclaredTheVersionInItsUpgrade)
 {
     TestDatabase t(TestDatabase::Level::Supported);
-    declareFunctions(t.db());
+    udftest::declareFunctions(t.db(), Interface::Udf);
     EXPECT_EQ(t.scalar(QStringLiteral("select VERMO_UDF_VERSION() from rdb$database")).toString(),
               QStringLiteral("1.4.0.7"));
     EXPECT_EQ(t.scalar(QStringLiteral("select BlobComp(null, null) from rdb$database")).toInt(), 1);
 }
 
-TEST(UdfSqlFresh, DeclaresOnADatabaseWithoutTheBaseSchema)
+TEST(UdfSqlBaseSchema, SearchKeyAndTheAddressBookTrigger)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("empty.fdb"));
-    fb::Database::createDatabase(path, QString::fromLatin1(testsupport::kUser), QString::fromLatin1(testsupport::kPassword));
-    fb::Database database;
-    database.databaseName = path;
-    database.params = testsupport::loginParams();
-    database.open();
-    declareFunctions(database);
-
-    fb::Transaction tr(database);
-    tr.start();
-    fb::Query q(database, tr);
-    q.sql << QStringLiteral("select UpperKvo2(null), UpperKvo2('Žltý kôň'), IsEmptyString(null) from rdb$database");
-    q.execute();
-    EXPECT_TRUE(q.field(0).isNull());
-    EXPECT_EQ(q.field(1).asString(), QStringLiteral("ZLTY KON"));
-    EXPECT_EQ(q.field(2).asInt(), 1);
-    q.close();
-    tr.commit();
-}
-
-TEST_F(UdfSql, BaseSchemaSearchKeyAndTheAddressBookTrigger)
-{
-    EXPECT_EQ(text(QStringLiteral("UpperKvo2('Žltý kôň')")), QStringLiteral("ZLTY KON"));
+    TestDatabase t;
+    udftest::declareFunctions(t.db(), Interface::Udf);
+    EXPECT_EQ(t.scalar(QStringLiteral("select UpperKvo2('Žltý kôň') from rdb$database")).toString(),
+              QStringLiteral("ZLTY KON"));
 
     t.exec(QStringLiteral("insert into adresar (jedin, nazov_uplny) values (1, 'Ďurovič Ľubomír, Žilina')"));
     EXPECT_EQ(t.scalar(QStringLiteral("select nazov_uplny_X from adresar where jedin = 1")).toString(),
@@ -142,7 +126,21 @@ TEST_F(UdfSql, BaseSchemaSearchKeyAndTheAddressBookTrigger)
               QStringLiteral("LODZ KRAKOW ąę"));
 }
 
-TEST_F(UdfSql, StringFunctions)
+// The base schema declares UpperKvo2 as a legacy UDF for its trigger: the UDR
+// script leaves that declaration alone and declares the rest.
+TEST(UdrSqlBaseSchema, KeepsTheLegacySearchKeyAndDeclaresTheRest)
+{
+    TestDatabase t;
+    udftest::declareFunctions(t.db(), Interface::Udr);
+    EXPECT_EQ(declaredForms(t.db()), std::make_pair(14, 1));
+    EXPECT_EQ(t.scalar(QStringLiteral("select UpperKvo2('Žltý') || UpperKvo('kôň') from rdb$database")).toString(),
+              QStringLiteral("ZLTYKÔŇ"));
+    t.exec(QStringLiteral("insert into adresar (jedin, nazov_uplny) values (1, 'Ďurovič')"));
+    EXPECT_EQ(t.scalar(QStringLiteral("select nazov_uplny_X from adresar where jedin = 1")).toString(),
+              QStringLiteral("DUROVIC"));
+}
+
+TEST_P(SqlFunctions, StringFunctions)
 {
     struct Case {
         const char* expression;
@@ -159,6 +157,7 @@ TEST_F(UdfSql, StringFunctions)
         {"UpperKvo2('')", ""},
         {"UpperKvo(null)", std::nullopt},
         {"LowerKvo(null)", std::nullopt},
+        {"UpperKvo2(null)", std::nullopt},
         {"VERMO_UDF_VERSION()", "1.4.0.7"},
         {"'[' || UpperKvo('ab ') || ']'", "[AB ]"},
     };
@@ -171,7 +170,7 @@ TEST_F(UdfSql, StringFunctions)
     }
 }
 
-TEST_F(UdfSql, IntegerFunctions)
+TEST_P(SqlFunctions, IntegerFunctions)
 {
     struct Case {
         const char* expression;
@@ -184,10 +183,10 @@ TEST_F(UdfSql, IntegerFunctions)
         {"IsEmptyString(' x ')", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(value(QString::fromUtf8(c.expression)).toInt(), c.result) << c.expression;
+        EXPECT_EQ(integer(QString::fromUtf8(c.expression)), c.result) << c.expression;
 }
 
-TEST_F(UdfSql, NumInWordsSpellsEveryAmount)
+TEST_P(SqlFunctions, NumInWordsSpellsEveryAmount)
 {
     struct Case {
         const char* amount;
@@ -232,7 +231,7 @@ TEST_F(UdfSql, NumInWordsSpellsEveryAmount)
     EXPECT_EQ(text(QStringLiteral("NumInWords(null, 0, 'SVK')")), std::nullopt);
 }
 
-TEST_F(UdfSql, Num2TextFormatsAmounts)
+TEST_P(SqlFunctions, Num2TextFormatsAmounts)
 {
     const QString sep = QString::fromLatin1(vermo::environmentThousandsSeparator().c_str());
     struct Case {
@@ -252,18 +251,18 @@ TEST_F(UdfSql, Num2TextFormatsAmounts)
     for (const Case& c : cases)
         EXPECT_EQ(text(QString::fromUtf8(c.expression)), c.result) << c.expression;
     // The declared length holds the longest text there is.
-    EXPECT_EQ(value(QStringLiteral("char_length(Num2Text(-1.7976931348623157e308, 18))")).toInt(), 431);
+    EXPECT_EQ(integer(QStringLiteral("char_length(Num2Text(-1.7976931348623157e308, 18))")), 431);
     EXPECT_EQ(text(QStringLiteral("Num2Text(null, 2)")), std::nullopt);
 }
 
-TEST_F(UdfSql, Num2TextUsesASpaceOnACServer)
+TEST_P(SqlFunctions, Num2TextUsesASpaceOnACServer)
 {
     if (vermo::environmentThousandsSeparator() != " ")
         GTEST_SKIP() << "the environment's numeric locale has a separator of its own";
     EXPECT_EQ(text(QStringLiteral("Num2Text(1234567.891, 2)")), QStringLiteral("1 234 567,89"));
 }
 
-TEST_F(UdfSql, BlobFunctions)
+TEST_P(SqlFunctions, BlobFunctions)
 {
     struct Case {
         QString expression;
@@ -288,7 +287,7 @@ TEST_F(UdfSql, BlobFunctions)
               QStringLiteral("ďAKUJEM"));
 }
 
-TEST_F(UdfSql, BlobComparisons)
+TEST_P(SqlFunctions, BlobComparisons)
 {
     struct Case {
         QString a, b;
@@ -304,8 +303,8 @@ TEST_F(UdfSql, BlobComparisons)
         {blob("abc"), blob("abcd"), 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(value(QStringLiteral("BlobComp(%1, %2)").arg(c.a, c.b)).toInt(), c.equal) << c.a.toStdString();
-        EXPECT_EQ(value(QStringLiteral("BlobIComp(%1, %2)").arg(c.a, c.b)).toInt(), c.equalIgnoringCase)
+        EXPECT_EQ(integer(QStringLiteral("BlobComp(%1, %2)").arg(c.a, c.b)), c.equal) << c.a.toStdString();
+        EXPECT_EQ(integer(QStringLiteral("BlobIComp(%1, %2)").arg(c.a, c.b)), c.equalIgnoringCase)
             << c.a.toStdString();
     }
 }
@@ -329,18 +328,17 @@ ISC_QUAD writeBlob(fb::Database& database, fb::Transaction& tr, const QByteArray
     return id;
 }
 
-TEST_F(UdfSql, BlobCompReadsTextsStoredInSegmentsOfDifferentSizes)
+TEST_P(SqlFunctions, BlobCompReadsTextsStoredInSegmentsOfDifferentSizes)
 {
-    t.exec(QStringLiteral("create table segmented (id integer, a blob, b blob)"));
-    QByteArray text = w1250("Dlhý text uložený po kúskoch rôznej dĺžky. ");
-    text = text.repeated(200);
-    QByteArray other = text;
+    f.exec(QStringLiteral("create table segmented (id integer, a blob, b blob)"));
+    const QByteArray stored = w1250("Dlhý text uložený po kúskoch rôznej dĺžky. ").repeated(200);
+    QByteArray other = stored;
     other[other.size() - 1] = 'x';
 
-    fb::Transaction tr(t.db());
+    fb::Transaction tr(f.db());
     tr.start();
-    ISC_QUAD ids[4] = {writeBlob(t.db(), tr, text, {1, 7, 300, 13}), writeBlob(t.db(), tr, text, {4000, 3}),
-                       writeBlob(t.db(), tr, text, {80}), writeBlob(t.db(), tr, other, {81, 5})};
+    ISC_QUAD ids[4] = {writeBlob(f.db(), tr, stored, {1, 7, 300, 13}), writeBlob(f.db(), tr, stored, {4000, 3}),
+                       writeBlob(f.db(), tr, stored, {80}), writeBlob(f.db(), tr, other, {81, 5})};
     for (int row = 0; row < 2; ++row) {
         XSQLDA* in = static_cast<XSQLDA*>(calloc(1, XSQLDA_LENGTH(2)));
         in->version = SQLDA_VERSION1;
@@ -353,7 +351,7 @@ TEST_F(UdfSql, BlobCompReadsTextsStoredInSegmentsOfDifferentSizes)
         ISC_STATUS_ARRAY status{};
         const QByteArray sql = QByteArrayLiteral("insert into segmented (id, a, b) values (") + QByteArray::number(row)
                                + QByteArrayLiteral(", ?, ?)");
-        isc_dsql_execute_immediate(status, t.db().handle(), tr.handle(), 0, sql.constData(), SQL_DIALECT_V6, in);
+        isc_dsql_execute_immediate(status, f.db().handle(), tr.handle(), 0, sql.constData(), SQL_DIALECT_V6, in);
         free(in);
         fb::check(status);
     }
@@ -361,8 +359,8 @@ TEST_F(UdfSql, BlobCompReadsTextsStoredInSegmentsOfDifferentSizes)
 
     // Row 0 holds the same text twice, row 1 texts that differ in their last byte.
     const QString compare = QStringLiteral("select BlobComp(a, b) || BlobIComp(a, b) from segmented where id = %1");
-    EXPECT_EQ(t.scalar(compare.arg(0)).toString(), QStringLiteral("11"));
-    EXPECT_EQ(t.scalar(compare.arg(1)).toString(), QStringLiteral("00"));
+    EXPECT_EQ(f.select(compare.arg(0)).bytes, QByteArray("11"));
+    EXPECT_EQ(f.select(compare.arg(1)).bytes, QByteArray("00"));
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // The search key of the server library against the engine's own upper(): on an
 // embedded database with a million rows of Slovak names, times
 //     select count(*) from t where UpperKvo2(name) starting 'ZIL'
-// against the same with upper(name), several runs each, and prints the median
-// ratio (the aim: 1.3 at most). Then the rate of NumInWords calls.
+// through the legacy library (UDF), through the UDR module (the same mapping,
+// VARCHAR in and out) and with upper(name), several runs each, and prints the
+// medians and the median ratios to upper() (the aims: UDF 1.3 at most with the
+// call guard off, UDR 2.5 at most). Then the rate of NumInWords calls.
 //
 // Firebird 3 guards every external-function call with a handful of signal
 // system calls (sigaction, sigprocmask) unless its firebird.conf says
 // BugcheckAbort = 1; that guard, not the library, is most of a call's cost.
-// So the measurement runs twice: with the build's engine root as it is, then
-// (in a child process, as the engine reads its configuration once) with a copy
-// of that root that adds BugcheckAbort = 1.
+// A UDR call has no such guard. So the measurement runs twice: with the build's
+// engine root as it is, then (in a child process, as the engine reads its
+// configuration once) with a copy of that root that adds BugcheckAbort = 1.
 //
 // Usage: udf_bench [--rows N] [--runs N]    (default 1000000 rows, 7 runs)
 
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -51,8 +54,23 @@ void exec(fb::Database& db, const QString& sql)
     tr.commit();
 }
 
-// The seconds a select takes to its single value, and that value.
-double timeScalar(fb::Database& db, const QString& sql, qint64* result = nullptr)
+// The seconds of this thread's processor time so far. The embedded engine runs
+// a query in the thread that asks for it, so this counts the query's own work
+// and not the time other processes of a busy machine take from it.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall = 0;  // seconds on the clock
+    double cpu = 0;   // seconds of processor time of this thread
+};
+
+// How long a select takes to its single value, and that value.
+Timing timeScalar(fb::Database& db, const QString& sql, qint64* result = nullptr)
 {
     fb::Transaction tr(db);
     tr.params << QStringLiteral("read") << QStringLiteral("read_committed") << QStringLiteral("rec_version");
@@ -61,15 +79,16 @@ double timeScalar(fb::Database& db, const QString& sql, qint64* result = nullptr
     q.paramCheck = false;
     q.sql << sql;
     QElapsedTimer timer;
+    const double cpuStart = threadSeconds();
     timer.start();
     q.execute();
     const qint64 value = q.field(0).asInt64();
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const Timing t{static_cast<double>(timer.nsecsElapsed()) / 1e9, threadSeconds() - cpuStart};
     q.close();
     tr.commit();
     if (result != nullptr)
         *result = value;
-    return seconds;
+    return t;
 }
 
 double median(std::vector<double> v)
@@ -122,6 +141,14 @@ void declareFunctions(fb::Database& db)
     }
 }
 
+// The UDR module's search key beside the legacy one, under a name of its own.
+void declareUdrSearchKey(fb::Database& db)
+{
+    exec(db, QStringLiteral("create function UpperKvo2_udr (text varchar(255) character set win1250) "
+                            "returns varchar(255) character set win1250 "
+                            "external name 'vermo_udr!UpperKvo2' engine udr"));
+}
+
 // A copy of the engine root whose firebird.conf adds BugcheckAbort = 1.
 QString rootWithoutCallGuard(const QString& root, const QString& target)
 {
@@ -142,32 +169,51 @@ QString rootWithoutCallGuard(const QString& root, const QString& target)
 
 void measure(fb::Database& db, int rows, int runs)
 {
-    const QString udf = QStringLiteral("select count(*) from t where UpperKvo2(name) starting 'ZIL'");
-    const QString builtin = QStringLiteral("select count(*) from t where upper(name) starting 'ZIL'");
-    qint64 udfCount = 0, builtinCount = 0;
+    struct Variant {
+        const char* label;
+        QString sql;
+    };
+    const Variant variants[] = {
+        {"upper(name)", QStringLiteral("select count(*) from t where upper(name) starting 'ZIL'")},
+        {"UpperKvo2 (UDF)", QStringLiteral("select count(*) from t where UpperKvo2(name) starting 'ZIL'")},
+        {"UpperKvo2_udr (UDR)", QStringLiteral("select count(*) from t where UpperKvo2_udr(name) starting 'ZIL'")},
+    };
+    constexpr std::size_t n = std::size(variants);
+    std::vector<qint64> counts(n);
+    std::vector<std::vector<Timing>> times(n);
     // One run each to bring the pages into the cache.
-    timeScalar(db, udf, &udfCount);
-    timeScalar(db, builtin, &builtinCount);
+    for (std::size_t v = 0; v < n; ++v)
+        timeScalar(db, variants[v].sql, &counts[v]);
 
-    std::vector<double> udfTimes, builtinTimes, ratios;
+    // Interleaved, so that a slower moment of the machine hits every variant.
     for (int i = 0; i < runs; ++i) {
-        udfTimes.push_back(timeScalar(db, udf));
-        builtinTimes.push_back(timeScalar(db, builtin));
-        ratios.push_back(udfTimes.back() / builtinTimes.back());
+        for (std::size_t v = 0; v < n; ++v)
+            times[v].push_back(timeScalar(db, variants[v].sql));
     }
-    std::printf("  UpperKvo2(name) starting 'ZIL': %lld rows, median %.3f s\n", static_cast<long long>(udfCount),
-                median(udfTimes));
-    std::printf("  upper(name) starting 'ZIL':     %lld rows, median %.3f s\n", static_cast<long long>(builtinCount),
-                median(builtinTimes));
-    std::printf("  median ratio UpperKvo2 / upper: %.2f (aim: at most 1.30)\n", median(ratios));
+    // Medians of the times, and of the ratios run by run.
+    auto medianOf = [&](std::size_t v, double Timing::*part, std::size_t base) {
+        std::vector<double> values;
+        for (int i = 0; i < runs; ++i)
+            values.push_back(times[v][i].*part / (base < n ? times[base][i].*part : 1.0));
+        return median(values);
+    };
+    std::printf("  %-19s %7s  %-22s  %-22s\n", "", "rows", "clock: median, ratio", "processor: median, ratio");
+    for (std::size_t v = 0; v < n; ++v) {
+        std::printf("  %-19s %7lld  %7.3f s %6.2f x upper  %7.3f s %6.2f x upper\n", variants[v].label,
+                    static_cast<long long>(counts[v]), medianOf(v, &Timing::wall, n), medianOf(v, &Timing::wall, 0),
+                    medianOf(v, &Timing::cpu, n), medianOf(v, &Timing::cpu, 0));
+    }
+    std::printf("  UDF / UDR: clock %.2f, processor %.2f; aims: UDF / upper at most 1.30 with the call guard off, "
+                "UDR / upper at most 2.50\n",
+                medianOf(1, &Timing::wall, 2), medianOf(1, &Timing::cpu, 2));
 
     // NumInWords: the scan with the call, and less the same scan without it.
     const QString words = QStringLiteral("select count(*) from t where NumInWords(id * 1.37, 0, 'SVK') <> 'x'");
     const QString plain = QStringLiteral("select count(*) from t where id * 1.37 <> -1");
     std::vector<double> wordTimes, plainTimes;
     for (int i = 0; i < runs; ++i) {
-        wordTimes.push_back(timeScalar(db, words));
-        plainTimes.push_back(timeScalar(db, plain));
+        wordTimes.push_back(timeScalar(db, words).wall);
+        plainTimes.push_back(timeScalar(db, plain).wall);
     }
     const double withCall = median(wordTimes), scan = median(plainTimes);
     std::printf("  NumInWords through SQL: %.0f calls/s (%.0f calls/s less the scan itself)\n", rows / withCall,
@@ -206,6 +252,7 @@ int main(int argc, char** argv)
             db::createBaseDatabase(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
             db.open();
             declareFunctions(db);
+            declareUdrSearchKey(db);
             QElapsedTimer timer;
             timer.start();
             fill(db, rows);
