@@ -11,6 +11,7 @@
 #include "core/kvo_unit.h"
 #include "core/my_units_errors.h"
 #include "shell/product_info.h"
+#include "core/install_layout.h"
 #include "core/program_config.h"
 #include "core/settings_store.h"
 #include "shell/upgrade_runner.h"
@@ -260,7 +261,7 @@ void TfrmMain::FormCreate()
 {
     NastavPristupy(true);
     QGuiApplication::setApplicationDisplayName(shell::product::title());
-    ProgramConfig.IniFile = core::iniFileOf(m_env.programPath);
+    ProgramConfig.IniFile = core::configurationFileOf(m_env.programPath);
     core::ReadShiftForClose(ProgramConfig);
     if (IBD.isConnected())
         IBD.close();
@@ -269,9 +270,7 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::OpenConnection()
 {
-    const QString folder =
-        QDir::toNativeSeparators(QFileInfo(m_env.programPath).absolutePath() + QLatin1Char('/'));
-    core::IBDLogin(ProgramConfig, IBD, folder);
+    core::IBDLogin(ProgramConfig, IBD, core::dataFolderOf(m_env.programPath));
     if (core::isMissingLocalDatabase(IBD.databaseName))
         offerNewDatabase();
     IBD.open();

@@ -4,6 +4,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "core/kvo_unit.h"
+#include "core/install_layout.h"
 #include "core/program_config.h"
 #include "shell/upgrade_runner.h"
 
@@ -102,8 +103,8 @@ int runUpgradeCommand(const QStringList& arguments)
     // The configuration file beside the program, read as the login reads it
     // but left as it is.
     TProgramConfig config;
-    config.IniFile = core::iniFileOf(QCoreApplication::applicationFilePath());
-    core::ReadLogin(config, core::programFolder(), false);
+    config.IniFile = core::configurationFileOf(QCoreApplication::applicationFilePath());
+    core::ReadLogin(config, core::dataFolderOf(QCoreApplication::applicationFilePath()), false);
     return upgradeDatabase(config.Database, config.UserName, config.Password);
 }
 

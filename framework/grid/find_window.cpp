@@ -1,12 +1,11 @@
 #include "framework/grid/find_window.h"
 
+#include "core/install_layout.h"
 #include "framework/grid/db_grid_kvo.h"
 #include "platform/sound.h"
 #include "platform/user_store.h"
 
-#include <QCoreApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +18,7 @@
 
 QString framework::oopsSoundPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sounds/Oops.wav"));
+    return core::carriedFile(QStringLiteral("Sounds/Oops.wav"));
 }
 
 using framework::DataSet;

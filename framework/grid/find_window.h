@@ -14,7 +14,8 @@ class QStackedWidget;
 class TDbGridKvo;
 
 namespace framework {
-// "<program folder>/Sounds/Oops.wav": played when a search finds nothing.
+// "<program folder>/Sounds/Oops.wav" (an installed copy: in its shared files):
+// played when a search finds nothing.
 QString oopsSoundPath();
 } // namespace framework
 

@@ -21,9 +21,12 @@ void configureEmbeddedEngine(const QString& firebirdRoot)
 
 QString defaultFirebirdRoot(const QString& binDir)
 {
-    const QString beside = QDir(binDir).absoluteFilePath(QStringLiteral("../firebird"));
-    if (QFileInfo::exists(beside + QStringLiteral("/firebird.conf")))
-        return QDir::cleanPath(beside);
+    // Beside bin/ in the build, under lib/ where the packages install it.
+    for (const char* relative : {"../firebird", VOVEZADUVA_FIREBIRD_ROOT_FROM_BIN}) {
+        const QString root = QDir(binDir).absoluteFilePath(QString::fromUtf8(relative));
+        if (QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
+            return QDir::cleanPath(root);
+    }
     return QStringLiteral(VOVEZADUVA_FIREBIRD_ROOT);
 }
 

@@ -10,7 +10,8 @@ namespace fb {
 void configureEmbeddedEngine(const QString& firebirdRoot);
 
 // The root that belongs to a program in binDir: "<binDir>/../firebird" when it
-// exists, else the root of the build the program came from.
+// exists (the build), else "<binDir>/../lib/vovezaduva/firebird" (an installed
+// copy), else the root of the build the program came from.
 QString defaultFirebirdRoot(const QString& binDir);
 
 } // namespace fb
