@@ -157,6 +157,15 @@ QGroupBox* EntryForm::AddMemoGroup(const QString& title, TIBMemo* memo, int mini
     return group;
 }
 
+void EntryForm::ShowBySetting(QWidget* label, QWidget* control, bool visible, bool required)
+{
+    if (label)
+        label->setVisible(visible);
+    control->setVisible(visible);
+    if (controls::DataControl* c = controls::dataControl(control))
+        c->setRequired(visible && required);
+}
+
 QToolButton* EntryForm::AddPickButton(const QString& hint)
 {
     auto* b = new QToolButton(this);

@@ -144,6 +144,10 @@ public:
     // row; the group's mnemonic lands in the memo. withNote puts the note
     // "(Ctrl+Enter=nový riadok)" above the memo (a title may carry it itself).
     QGroupBox* AddMemoGroup(const QString& title, TIBMemo* memo, int minimumHeight = 90, bool withNote = true);
+    // A field the shared settings switch on and off: label and control show
+    // only when visible, and the control is required only while it shows (a
+    // hidden control keeps its value and is still bound).
+    static void ShowBySetting(QWidget* label, QWidget* control, bool visible, bool required);
     // A small "..." button for a lookup field.
     QToolButton* AddPickButton(const QString& hint = {});
     // Wires a lookup field: the button, double-click and Ctrl+Enter pick from
