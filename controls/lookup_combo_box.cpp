@@ -1,5 +1,7 @@
 #include "controls/lookup_combo_box.h"
 
+#include "controls/text_input.h"
+
 #include "controls/lookup_sql.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
@@ -256,6 +258,7 @@ void TIBComboBox::searchTimerFired()
 
 void TIBComboBox::textEdited()
 {
+    controls::CleanLineEditNow(lineEdit());
     m_selectedItem = -1;
     Change();
 }

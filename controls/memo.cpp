@@ -1,5 +1,7 @@
 #include "controls/memo.h"
 
+#include "controls/text_input.h"
+
 #include <QKeyEvent>
 
 TIBMemo::TIBMemo(QWidget* parent)
@@ -8,6 +10,7 @@ TIBMemo::TIBMemo(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     setFont(controls::dataEntryFont());
+    controls::GuardPlainText(this);
     setReadOnly(false);
 }
 

@@ -1,5 +1,7 @@
 #include "controls/validated_edit.h"
 
+#include "controls/text_input.h"
+
 #include "controls/embedded_button.h"
 #include "controls/lookup_sql.h"
 #include "platform/fb/database.h"
@@ -24,6 +26,7 @@ TIBEdit::TIBEdit(QWidget* parent)
     setFont(controls::dataEntryFont());
     setFixedHeight(kHeight);
     setMaxLength(0);
+    controls::GuardLineEdit(this);
     connect(m_button, &QToolButton::clicked, this, [this] {
         if (!m_readOnly && m_buttonVisible && OnButtonClick)
             OnButtonClick(this);

@@ -101,6 +101,14 @@ int ErrorMessage(int code, TMsgDlgType type)
     return present(MessageRequest::Style::Plain, text, type, mbOK, 0, mrOk, code);
 }
 
+int ErrorMessage(int code, TMsgDlgType type, const QString& argument)
+{
+    QString body;
+    GetErrorMessageString(code, body);
+    const QString text = QStringLiteral("Hlásenie #%1\r\n\r\n").arg(code) + body.replace(QLatin1String("%1"), argument);
+    return present(MessageRequest::Style::Plain, text, type, mbOK, 0, mrOk, code);
+}
+
 int IBErrorMessage(long code, TMsgDlgType type, const QString& serverText)
 {
     QString body;
@@ -167,7 +175,7 @@ QString UpperCSY(const QString& text)
             c = QChar(vermo::fold::searchKey(static_cast<unsigned char>(c.unicode())));
             continue;
         }
-        const QByteArray byte = fb::toWin1250(QString(c));
+        const QByteArray byte = fb::toWin1250Lossy(QString(c));
         if (byte == "?")
             continue;
         const auto key = static_cast<char>(vermo::fold::searchKey(static_cast<unsigned char>(byte[0])));

@@ -61,6 +61,8 @@ void RollBackTransaction(fb::Transaction& transaction);
 int RedMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult);
 int GrayMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult);
 int ErrorMessage(int code, TMsgDlgType type);
+// The same with %1 in the text replaced by argument.
+int ErrorMessage(int code, TMsgDlgType type, const QString& argument);
 int IBErrorMessage(long code, TMsgDlgType type, const QString& serverText);
 void NothingToPrint();
 // A plain information or warning box (no remembered position).

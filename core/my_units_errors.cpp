@@ -1,6 +1,7 @@
 #include "core/my_units_errors.h"
 
 #include "platform/fb/error.h"
+#include "platform/fb/text_codec.h"
 #include "core/kvo_unit.h"
 
 #include <QRegularExpression>
@@ -38,6 +39,12 @@ int byName(const QString& text, const NamedMessage* first, const NamedMessage* l
 
 int VypisChybu(const std::exception& error)
 {
+    // Text that reached the database boundary past the controls' guard: the
+    // same message the controls show, nothing written.
+    if (const auto* u = dynamic_cast<const fb::UnencodableText*>(&error)) {
+        ErrorMessage(1045, mtWarning, QStringLiteral("„%1“").arg(u->character()));
+        return 1045;
+    }
     const auto* e = dynamic_cast<const fb::Error*>(&error);
     if (!e)
         return 0;

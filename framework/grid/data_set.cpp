@@ -429,6 +429,9 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value)
             break;
         }
         case Kind::Text: {
+            // A text the code page cannot hold is in no row.
+            if (!fb::firstUnencodable(value.toString()).isEmpty())
+                break;
             const QByteArray wanted = fb::toWin1250(value.toString());
             row = findRow(0, [&](int r) { return !isNull(r, col) && textBytes(r, col) == wanted; });
             break;
@@ -732,7 +735,7 @@ QByteArray DataSet::encodeRow(const std::vector<QVariant>& values) const
             break;
         }
         case Kind::Text: {
-            const QByteArray bytes = fb::toWin1250(v.toString());
+            const QByteArray bytes = fb::toWin1250Lossy(v.toString());
             slot = qint64(quint64(quint32(out.size())) | (quint64(bytes.size()) << 32));
             out.append(bytes);
             break;

@@ -19,24 +19,72 @@ constexpr std::array<char16_t, 128> kHigh = {
 
 } // namespace
 
+namespace {
+
+int win1250Byte(char16_t u)
+{
+    if (u < 0x80)
+        return u;
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        if (kHigh[i] == u)
+            return int(0x80 + i);
+    }
+    return -1;
+}
+
+QString codePointAt(const QString& text, qsizetype at)
+{
+    if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return text.mid(at, 2);
+    return text.mid(at, 1);
+}
+
+} // namespace
+
+UnencodableText::UnencodableText(const QString& character, qsizetype position)
+    : std::runtime_error("text holds a character Windows-1250 cannot hold: " + character.toStdString())
+    , m_character(character)
+    , m_position(position)
+{
+}
+
+bool isWin1250(char16_t unicode)
+{
+    return win1250Byte(unicode) >= 0;
+}
+
+QString firstUnencodable(const QString& text, qsizetype* position)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (win1250Byte(text.at(i).unicode()) < 0) {
+            if (position)
+                *position = i;
+            return codePointAt(text, i);
+        }
+    }
+    return {};
+}
+
 QByteArray toWin1250(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int byte = win1250Byte(text.at(i).unicode());
+        if (byte < 0)
+            throw UnencodableText(codePointAt(text, i), i);
+        out.append(static_cast<char>(byte));
+    }
+    return out;
+}
+
+QByteArray toWin1250Lossy(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char byte = '?';
-        for (std::size_t i = 0; i < kHigh.size(); ++i) {
-            if (kHigh[i] == u) {
-                byte = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.append(byte);
+        const int byte = win1250Byte(c.unicode());
+        out.append(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return out;
 }

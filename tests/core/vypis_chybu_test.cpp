@@ -321,3 +321,25 @@ TEST(PristupZamietnuty, RedErrorWithOk)
     EXPECT_EQ(rec.last().buttons, TMsgDlgButtons(mbOK));
     EXPECT_EQ(rec.last().defaultResult, mrOk);
 }
+
+TEST_F(VypisChybu_, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
+{
+    fb::Transaction t(tdb.db());
+    t.params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    t.start();
+    fb::Query q(tdb.db(), t);
+    q.sql = {QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, :MENO, :MENO)")};
+    q.setParam(QStringLiteral("MENO"), QString::fromUtf8("Mesto 😀"));
+    try {
+        q.execute();
+        ADD_FAILURE() << "the text was written";
+    } catch (const std::exception& e) {
+        RecordingPresenter rec;
+        EXPECT_EQ(VypisChybu(e), 1045);
+        ASSERT_EQ(rec.count(), 1);
+        EXPECT_EQ(rec.last().code, 1045);
+        EXPECT_TRUE(rec.last().text.contains(QString::fromUtf8("😀"))) << qPrintable(rec.last().text);
+    }
+    t.rollback();
+    EXPECT_EQ(tdb.scalar(QStringLiteral("select count(*) from adresar")).toInt(), 0);
+}

@@ -21,7 +21,29 @@ TEST(TextCodec, EveryDefinedByteRoundTrips)
     }
 }
 
-TEST(TextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks)
+TEST(TextCodec, LettersOfTheCodePagePassAndOthersAreRefused)
 {
-    EXPECT_EQ(fb::toWin1250(QStringLiteral("Žltý €, Ω")), QByteArray("\x8Elt\xFD \x80, ?"));
+    // Czech, Slovak, Polish, German, Hungarian letters and the euro: byte-exact.
+    EXPECT_EQ(fb::toWin1250(QStringLiteral("Žltý €, ěščřů ąłśźż äöüß őű")),
+              QByteArray("\x8Elt\xFD \x80, \xEC\x9A\xE8\xF8\xF9 \xB9\xB3\x9C\x9F\xBF \xE4\xF6\xFC\xDF \xF5\xFB"));
+    struct Case {
+        const char* text;
+        const char* character;
+        qsizetype position;
+    } cases[] = {
+        {"Mesto 😀", "😀", 6},
+        {"中文", "中", 0},
+        {"Ω", "Ω", 0},
+    };
+    for (const Case& c : cases) {
+        try {
+            fb::toWin1250(QString::fromUtf8(c.text));
+            ADD_FAILURE() << c.text << " was encoded";
+        } catch (const fb::UnencodableText& e) {
+            EXPECT_EQ(e.character(), QString::fromUtf8(c.character)) << c.text;
+            EXPECT_EQ(e.position(), c.position) << c.text;
+        }
+    }
+    // Search keys and look-ups only: the lossy form.
+    EXPECT_EQ(fb::toWin1250Lossy(QStringLiteral("a Ω")), QByteArray("a ?"));
 }
