@@ -8,6 +8,7 @@
 #include "controls/validated_edit.h"
 #include "core/access_rights.h"
 #include "core/kvo_unit.h"
+#include "core/my_units_errors.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
 #include "framework/forms/lookup_field.h"
@@ -212,7 +213,7 @@ bool TfrmEReklamaciePridaj::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmEReklamaciePridaj::btnVyrobneCislaClick()
 {
-    if (!PristupovePrava[VYROBNE_CISLA_SELECT]) {
+    if (!PristupovePrava[std::size_t(VYROBNE_CISLA_SELECT)]) {
         PristupZamietnuty();
         return;
     }
