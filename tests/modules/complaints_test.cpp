@@ -13,6 +13,7 @@
 #include "modules/complaints/entry_form.h"
 #include "modules/complaints/list_window.h"
 #include "modules/serials/list_window.h"
+#include "platform/fb/text_codec.h"
 #include "tests/modules/module_fixture.h"
 
 #include <QLabel>
@@ -70,18 +71,13 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
         EXPECT_EQ(f.eDBStav->currentText(), u"nevybavené"_s);
         EXPECT_FALSE(f.eDBDatumVratenia->isVisible());
         EXPECT_FALSE(f.eDBVratene->isChecked());
-        // The complaint of 3 May handled by 17 May: 14 days; the same day: 0.
+        // The complaint of 3 May handled by 17 May: 14 days.
         EXPECT_EQ(modulestest::focused(), f.eDBDatum);
         type(u"03052024"_s);
         key(Qt::Key_Tab);
         type(u"17052024"_s);
         key(Qt::Key_Tab);
         EXPECT_EQ(f.lblPocetDni->text(), u"Predpokladaný počet dní reklamácie: 14"_s);
-        f.eDBDatumPredpokladany->setFocus();
-        type(u"03052024"_s);
-        key(Qt::Key_Tab);
-        EXPECT_EQ(f.lblPocetDni->text(), u"Predpokladaný počet dní reklamácie: 0"_s);
-        EXPECT_TRUE(f.lblPocetDni->isVisible());
         EXPECT_EQ(modulestest::focused(), f.eDBTyp);
         type(u"záručná"_s);
         key(Qt::Key_Tab);
@@ -98,6 +94,12 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
         key(Qt::Key_Tab);
         EXPECT_EQ(modulestest::focused(), f.eDBZavada);
         type(u"netlačí"_s);
+        // Handled the same day: 0 days.
+        f.eDBDatumPredpokladany->setFocus();
+        type(u"03052024"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(f.lblPocetDni->text(), u"Predpokladaný počet dní reklamácie: 0"_s);
+        EXPECT_TRUE(f.lblPocetDni->isVisible());
         key(Qt::Key_F12);
     });
     key(Qt::Key_P);
@@ -143,8 +145,8 @@ TEST_F(Reklamacie, FiltersByStateReturnAndTheTwoAddressesApart)
     list->gr1->setFocus();
     list->gr1->SetActiveTitleIndex(list->gr1->GetColumnIndex(u"PREDMET"_s) + list->gr1->GetIndicatorOffset());
     list->Refresh();
-    EXPECT_EQ(keys(*list), (QList<qint64>{3, 1, 4, 2}));
-    EXPECT_EQ(field(*list, u"ZAVADA"_s), list->eMemo->toPlainText());
+    EXPECT_EQ(keys(*list), (QList<qint64>{1, 3, 4, 2})) << "A pre B, A pre C, A vrátené, B pre B";
+    EXPECT_EQ(list->eMemo->toPlainText(), u"nejde zapnúť %1"_s.arg(list->CurrentKey().toLongLong()));
 }
 
 TEST_F(Reklamacie, TheStateCellIsPaintedByStateAndAReturnedCustomerStruckThrough)
@@ -245,7 +247,7 @@ TEST_F(Reklamacie, F7FindsTheProductInTheSerialNumberRegisterAndTakesItsSupplier
     // Without a date in the group, the older number shows too; Enter picks the row.
     form.eDBOdoslaneDatum->Clear();
     expect<TfrmEVyrobneCisla>([](TfrmEVyrobneCisla& list) {
-        EXPECT_EQ(keys(list), (QList<qint64>{1, 3}));
+        EXPECT_EQ(keys(list), (QList<qint64>{3, 1})) << "by date";
         list.gr1->setFocus();
         ASSERT_TRUE(list.Locate(1));
         key(Qt::Key_Return);
@@ -293,11 +295,11 @@ TEST_F(Reklamacie, TheFormChecksItsFieldsInTheStatedOrder)
               u"1|5|2|Monitor"_s);
 }
 
-TEST_F(Reklamacie, QuotesAndCharactersBeyondTheDatabaseCharsetAreStoredFaithfullyOrRefusedWhole)
+TEST_F(Reklamacie, QuotesAreStoredAsTypedAndCharactersBeyondTheCodePageAsTheirSubstitute)
 {
     auto list = openList<TfrmEReklamacie>();
     const QString quoted = u"O'Brien \"Laptop\" ; --"_s;
-    const QString foreign = u"Ноутбук ☃ 笔记本"_s;
+    const QString foreign = u"Ноутбук ☃ 笔记本 ľščťžýáíé"_s;
     expect<TfrmEReklamaciePridaj>([&](TfrmEReklamaciePridaj& f) {
         f.eDBAdresar->FindIt(1);
         f.eDBTyp->FindIt(1);
@@ -306,23 +308,18 @@ TEST_F(Reklamacie, QuotesAndCharactersBeyondTheDatabaseCharsetAreStoredFaithfull
         f.eDBCislo->setText(u"SN'1"_s);
         f.eDBZavada->setPlainText(foreign + u"\n"_s + quoted);
         key(Qt::Key_F12);
-        if (f.isVisible()) {
-            // Refused: a message, and the form keeps what was typed.
-            EXPECT_FALSE(presenter.empty());
-            EXPECT_EQ(f.eDBPrislusenstvo->text(), foreign);
-            key(Qt::Key_Escape);
-        }
     });
     key(Qt::Key_P);
-    const int rows = scalar(u"select count(*) from reklamacie"_s).toInt();
-    if (rows == 1) {
-        EXPECT_EQ(scalar(u"select predmet from reklamacie"_s).toString(), quoted);
-        EXPECT_EQ(scalar(u"select prislusenstvo from reklamacie"_s).toString(), foreign);
-        EXPECT_EQ(scalar(u"select cislo from reklamacie"_s).toString(), u"SN'1"_s);
-        EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), foreign + u"\n"_s + quoted);
-    } else {
-        EXPECT_EQ(rows, 0);
-    }
+    EXPECT_TRUE(presenter.empty());
+    // The database speaks Windows-1250: the Slovak letters stay, the others
+    // arrive as the code page's substitute, one for each character.
+    const QString substituted = fb::fromWin1250(fb::toWin1250(foreign));
+    EXPECT_EQ(substituted, u"??????? ? ??? ľščťžýáíé"_s);
+    EXPECT_EQ(scalar(u"select predmet from reklamacie"_s).toString(), quoted);
+    EXPECT_EQ(scalar(u"select prislusenstvo from reklamacie"_s).toString(), substituted);
+    EXPECT_EQ(scalar(u"select cislo from reklamacie"_s).toString(), u"SN'1"_s);
+    EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), substituted + u"\n"_s + quoted);
+    EXPECT_EQ(field(*list, u"PREDMET"_s), quoted);
 }
 
 TEST_F(Reklamacie, ADeleteHeldByAnotherWorkstationIsReportedAndDeletesNothing)

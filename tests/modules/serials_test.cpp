@@ -53,16 +53,17 @@ TEST_F(VyrobneCisla, TheAgeSettingLimitsOnlyTheOpeningAndClearingShowsAll)
         QList<qint64> shown;
     } cases[] = {
         {30, QDate::currentDate().addDays(-30), {1}},
-        {0, {}, {1, 2}},
+        {0, {}, {2, 1}},
     };
     for (const Case& c : cases) {
         ProgramSettings.VYR_CISLA_POCETDNI = c.pocetDni;
         auto list = openList<TfrmEVyrobneCisla>();
         EXPECT_EQ(list->eOdDatumu->Date().toDate(), c.odDatumu) << c.pocetDni;
+        // Oldest first: the list sorts by the date.
         EXPECT_EQ(keys(*list), c.shown) << c.pocetDni;
         key(Qt::Key_X);
         EXPECT_TRUE(list->eOdDatumu->Date().isNull());
-        EXPECT_EQ(keys(*list), (QList<qint64>{1, 2})) << "cleared, " << c.pocetDni;
+        EXPECT_EQ(keys(*list), (QList<qint64>{2, 1})) << "cleared, " << c.pocetDni;
     }
 }
 
@@ -147,7 +148,8 @@ TEST_F(VyrobneCisla, CancelAfterChoosingANewSupplierStillRemembersIt)
     });
     expect<TfrmCAdresar>([](TfrmCAdresar& chooser) {
         chooser.gr1->setFocus();
-        key(Qt::Key_End);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
         key(Qt::Key_Return);
     });
     expect<TfrmEVyrobneCislaPridaj>([](TfrmEVyrobneCislaPridaj& f) {
@@ -217,10 +219,10 @@ TEST_F(VyrobneCisla, TheFormChecksSupplierDateTypeAndNumberInThatOrder)
 {
     auto list = openList<TfrmEVyrobneCisla>();
     expect<TfrmEVyrobneCislaPridaj>([this](TfrmEVyrobneCislaPridaj& f) {
-        f.eDBDatum->Clear();
         key(Qt::Key_F12);
         EXPECT_EQ(modulestest::focused(), f.eDBAdresar);
         f.eDBAdresar->FindIt(1);
+        f.eDBDatum->Clear();
         key(Qt::Key_F12);
         EXPECT_EQ(modulestest::focused(), f.eDBDatum);
         f.eDBDatum->setDate(QDate(2024, 1, 2));
@@ -229,7 +231,7 @@ TEST_F(VyrobneCisla, TheFormChecksSupplierDateTypeAndNumberInThatOrder)
         f.eDBTyp->setEditText(u"Router"_s);
         key(Qt::Key_F12);
         EXPECT_EQ(modulestest::focused(), f.eDBCislo);
-        EXPECT_EQ(codes().size(), 4);
+        EXPECT_EQ(presenter.count(), 4) << texts().join(u"|"_s).toStdString();
         key(Qt::Key_Escape);
     });
     key(Qt::Key_P);
