@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -195,6 +196,10 @@ void TfrmEReklamaciePridaj::Shown()
 {
     vratene->UpdateVisibility();
     pocetDni->Update();
+    // A long customer name shows from its beginning.
+    for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav, eDBOdoslaneAdresar})
+        if (QLineEdit* edit = c->lineEdit())
+            edit->setCursorPosition(0);
 }
 
 bool TfrmEReklamaciePridaj::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,7 @@
 #include "modules/addresses/lookup.h"
 #include "modules/serials/combos.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +91,8 @@ void TfrmEVyrobneCislaPridaj::Shown()
         eDBAdresar->Clear();
     eDBDokladCislo->setText(framework::RememberedValue(this, kDokladCislo).toString());
     eDBTyp->setEditText(framework::RememberedValue(this, kTyp).toString());
+    if (QLineEdit* edit = eDBAdresar->lineEdit())
+        edit->setCursorPosition(0);
 }
 
 void TfrmEVyrobneCislaPridaj::done(int result)
