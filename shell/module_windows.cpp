@@ -1,7 +1,9 @@
 #include "shell/module_windows.h"
 
 #include "modules/addresses/list_window.h"
+#include "modules/complaints/list_window.h"
 #include "modules/orders/list_window.h"
+#include "modules/serials/list_window.h"
 #include "shell/main_window.h"
 
 namespace shell {
@@ -12,6 +14,8 @@ const std::vector<ModuleWindow>& moduleWindows()
     // The right each button tests belongs to the main window's button table.
     static const std::vector<ModuleWindow> rows = {
         {QStringLiteral("btnObjednavky"), [] { return new TfrmEObjednavky(frmMain->IBD); }},
+        {QStringLiteral("btnVyrobneCisla"), [] { return new TfrmEVyrobneCisla(frmMain->IBD); }},
+        {QStringLiteral("btnReklamacie"), [] { return new TfrmEReklamacie(frmMain->IBD); }},
         {QStringLiteral("btnAdresar"), [] { return new TfrmCAdresar(frmMain->IBD); }},
     };
     return rows;

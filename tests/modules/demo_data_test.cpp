@@ -39,6 +39,18 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 6);
     EXPECT_EQ(scalar(u"select count(*) from servis"_s).toInt(), 8);
     EXPECT_EQ(scalar(u"select count(*) from vyrobne_cisla"_s).toInt(), 10);
+    // Serial numbers come in deliveries; complaints find theirs in the register.
+    EXPECT_LT(scalar(u"select count(distinct doklad_cislo) from vyrobne_cisla"_s).toInt(), 10);
+    EXPECT_GT(scalar(u"select count(*) from reklamacie r where exists "
+                     "(select 1 from vyrobne_cisla v where v.cislo=r.cislo)"_s)
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(u"select count(distinct stav) from reklamacie"_s).toInt(), 3) << "states in turn";
+    EXPECT_EQ(scalar(u"select count(*) from reklamacie where (vratene_zakaznikovi=1 and datum_vratenia is null) "
+                     "or (vratene_zakaznikovi=0 and datum_vratenia is not null)"_s)
+                  .toInt(),
+              0)
+        << "a return date exactly on the returned ones";
 }
 
 } // namespace

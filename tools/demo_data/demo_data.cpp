@@ -160,8 +160,88 @@ void addOrders(fb::Database& db, fb::Transaction& tr, const QList<int>& customer
     }
 }
 
-// Complaints, service jobs and serial numbers: the columns every version since
-// their tables came keeps; the rest stays empty.
+struct Serial {
+    QDate datum;
+    int adresar;
+    QString typ;
+    QString cislo;
+};
+
+// Serial numbers in deliveries of two to six pieces: one date, supplier,
+// delivery note and product type per delivery, consecutive numbers.
+QList<Serial> addSerialNumbers(fb::Database& db, fb::Transaction& tr, const QList<int>& suppliers, int count)
+{
+    QList<Serial> added;
+    fb::Query q(db, tr);
+    q.sql << QStringLiteral("insert into vyrobne_cisla (jedin,datum,adresar,typ,cislo,doklad_cislo)")
+          << QStringLiteral("values (gen_id(vyrobne_cisla_id,1),:DATUM,:ADRESAR,:TYP,:CISLO,:DOKLAD_CISLO)");
+    int delivery = 0;
+    while (added.size() < count) {
+        ++delivery;
+        const int pieces = qMin(2 + bounded(5), count - int(added.size()));
+        const QDate datum = someTimeAgo(500).date();
+        const int adresar = suppliers[bounded(static_cast<int>(suppliers.size()))];
+        const QString typ = pick(kGoods);
+        const QString doklad = QStringLiteral("DL-%1/%2").arg(datum.year()).arg(100 + delivery);
+        const int first = 4100000 + bounded(800000);
+        for (int i = 0; i < pieces; ++i) {
+            const QString cislo = QStringLiteral("SN%1").arg(first + i);
+            q.setParam(QStringLiteral("DATUM"), datum);
+            q.setParam(QStringLiteral("ADRESAR"), adresar);
+            q.setParam(QStringLiteral("TYP"), typ);
+            q.setParam(QStringLiteral("CISLO"), cislo);
+            q.setParam(QStringLiteral("DOKLAD_CISLO"), doklad);
+            q.execute();
+            added << Serial{datum, adresar, typ, cislo};
+        }
+    }
+    return added;
+}
+
+// Complaints about products of the register, in every state, some returned
+// to the customer and some passed on to the supplier.
+void addComplaints(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, const QList<Serial>& serials,
+                   int count)
+{
+    fb::Query q(db, tr);
+    q.sql << QStringLiteral("insert into reklamacie (jedin,datum,adresar,typ,cislo,zavada,datum_vratenia,stav,")
+          << QStringLiteral("vratene_zakaznikovi,predmet,odoslane_datum,odoslane_adresar,prislusenstvo,")
+          << QStringLiteral("datum_predpokladany,cena) values (gen_id(reklamacie_id,1),:DATUM,:ADRESAR,:TYP,:CISLO,")
+          << QStringLiteral(":ZAVADA,:DATUM_VRATENIA,:STAV,:VRATENE,:PREDMET,:ODOSLANE_DATUM,:ODOSLANE_ADRESAR,")
+          << QStringLiteral(":PRISLUSENSTVO,:DATUM_PREDPOKLADANY,:CENA)");
+    const char* const accessories[] = {"", "nabíjačka", "kábel, obal", "originálna krabica", "diaľkový ovládač"};
+    const QVariant noDate(QMetaType(QMetaType::QDate));
+    for (int i = 0; i < count; ++i) {
+        const bool registered = !serials.isEmpty() && bounded(5) > 0;
+        const Serial serial = registered ? serials[bounded(static_cast<int>(serials.size()))]
+                                         : Serial{QDate(), 0, pick(kGoods), QStringLiteral("X%1").arg(bounded(900000))};
+        QDate datum = someTimeAgo(300).date();
+        if (registered && datum < serial.datum)
+            datum = serial.datum.addDays(bounded(60));
+        datum = qMin(datum, QDate::currentDate());
+        const int stav = i % 7;  // every state of the list
+        const bool returned = stav != 0 && stav != 5 && bounded(3) > 0;
+        const bool forwarded = registered && bounded(2) > 0;
+        q.setParam(QStringLiteral("DATUM"), datum);
+        q.setParam(QStringLiteral("ADRESAR"), customers[bounded(static_cast<int>(customers.size()))]);
+        q.setParam(QStringLiteral("TYP"), 1 + bounded(2));
+        q.setParam(QStringLiteral("CISLO"), serial.cislo);
+        q.setParam(QStringLiteral("ZAVADA"), pick(kFaults));
+        q.setParam(QStringLiteral("DATUM_VRATENIA"), returned ? QVariant(qMin(datum.addDays(5 + bounded(20)), QDate::currentDate())) : noDate);
+        q.setParam(QStringLiteral("STAV"), stav);
+        q.setParam(QStringLiteral("VRATENE"), returned ? 1 : 0);
+        q.setParam(QStringLiteral("PREDMET"), serial.typ);
+        q.setParam(QStringLiteral("ODOSLANE_DATUM"), forwarded ? QVariant(serial.datum) : noDate);
+        q.setParam(QStringLiteral("ODOSLANE_ADRESAR"), forwarded ? QVariant(serial.adresar) : QVariant(QMetaType(QMetaType::Int)));
+        q.setParam(QStringLiteral("PRISLUSENSTVO"), pick(accessories));
+        q.setParam(QStringLiteral("DATUM_PREDPOKLADANY"), datum.addDays(14));
+        q.setParam(QStringLiteral("CENA"), double(50 + bounded(900)) + bounded(100) / 100.0);
+        q.execute();
+    }
+}
+
+// Service jobs: the columns every version since the table came keeps; the
+// rest stays empty.
 void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, const Counts& counts)
 {
     struct Kind {
@@ -169,10 +249,6 @@ void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers
         int count;
         const char* insert;
     } kinds[] = {
-        {"vyrobne_cisla", counts.serialNumbers,
-         "insert into vyrobne_cisla (jedin,datum,adresar,typ,cislo) values (gen_id(vyrobne_cisla_id,1),:DATUM,:ADRESAR,:PREDMET,:CISLO)"},
-        {"reklamacie", counts.complaints,
-         "insert into reklamacie (jedin,datum,adresar,cislo,zavada,stav) values (gen_id(reklamacie_id,1),:DATUM,:ADRESAR,:CISLO,:TEXT,:STAV)"},
         {"servis", counts.service,
          "insert into servis (jedin,datum,adresar,predmet,cislo,popis) values (gen_id(servis_id,1),:DATUM,:ADRESAR,:PREDMET,:CISLO,:TEXT)"},
     };
@@ -212,6 +288,13 @@ void fill(fb::Database& db, const Counts& counts)
         if (!customers.isEmpty()) {
             addOrders(db, tr, customers, counts.orders, false);
             addOrders(db, tr, customers, counts.archived, true);
+            // The first firms of the address book are the suppliers.
+            const QList<int> suppliers = customers.mid(0, qMin<qsizetype>(6, customers.size()));
+            QList<Serial> serials;
+            if (counts.serialNumbers > 0 && tableExists(db, tr, QStringLiteral("vyrobne_cisla")))
+                serials = addSerialNumbers(db, tr, suppliers, counts.serialNumbers);
+            if (counts.complaints > 0 && tableExists(db, tr, QStringLiteral("reklamacie")))
+                addComplaints(db, tr, customers, serials, counts.complaints);
             addCases(db, tr, customers, counts);
         }
         tr.commit();

@@ -6,8 +6,11 @@
 #include "controls/lookup_combo_box.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
+#include "modules/complaints/entry_form.h"
+#include "modules/complaints/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
+#include "modules/serials/list_window.h"
 #include "core/settings_store.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
@@ -75,6 +78,27 @@ TEST_F(Screenshots, OrdersAndTheirForm)
 
     expect<TfrmEObjednavkyPridaj>([this](TfrmEObjednavkyPridaj& f) {
         save(f, u"orders_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+}
+
+TEST_F(Screenshots, SerialNumbersComplaintsAndTheComplaintForm)
+{
+    auto serials = openList<TfrmEVyrobneCisla>();
+    serials->resize(900, 560);
+    serials->ibList->moveTo(2);
+    save(*serials, u"serial_numbers.png"_s);
+    serials->close();
+
+    auto list = openList<TfrmEReklamacie>();
+    list->resize(1100, 620);
+    list->btnFilterZrusClick(false);
+    list->ibList->moveTo(1);
+    save(*list, u"complaints.png"_s);
+
+    expect<TfrmEReklamaciePridaj>([this](TfrmEReklamaciePridaj& f) {
+        save(f, u"complaints_form.png"_s);
         f.done(mrCancel);
     });
     list->btnOpravClick();

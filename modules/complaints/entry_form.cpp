@@ -1,0 +1,267 @@
+#include "modules/complaints/entry_form.h"
+
+#include "controls/check_box.h"
+#include "controls/currency_edit.h"
+#include "controls/date_edit.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/memo.h"
+#include "controls/validated_edit.h"
+#include "core/access_rights.h"
+#include "core/kvo_unit.h"
+#include "core/my_units_errors.h"
+#include "core/settings_store.h"
+#include "core/unit_of_work.h"
+#include "framework/forms/lookup_field.h"
+#include "framework/forms/value_combos.h"
+#include "modules/addresses/lookup.h"
+#include "modules/cases/case_parts.h"
+#include "modules/serials/list_window.h"
+#include "platform/fb/query.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
+    : EntryForm(db, parent)
+{
+    setObjectName(u"frmEReklamaciePridaj"_s);
+    CaptionAdd = u"Pridanie reklamácie"_s;
+    CaptionEdit = u"Oprava reklamácie"_s;
+    Table = u"reklamacie"_s;
+    ReadSql = {u"select datum,adresar,typ,predmet,cislo,ZAVADA,"_s,
+               u"DATUM_VRATENIA,STAV,prislusenstvo,DATUM_PREDPOKLADANY,"_s,
+               u"VRATENE_ZAKAZNIKOVI,odoslane_datum,odoslane_adresar,"_s, u"cena"_s,
+               u"from reklamacie where jedin=:JEDIN"_s};
+    InsertSql = {u"insert into reklamacie (jedin,datum,adresar,typ,cislo,"_s,
+                 u"zavada,datum_vratenia,stav,vratene_zakaznikovi,predmet,"_s,
+                 u"ODOSLANE_DATUM,ODOSLANE_ADRESAR,prislusenstvo,"_s, u"DATUM_PREDPOKLADANY, cena)"_s,
+                 u"VALUES (:JEDIN,:DATUM,:ADRESAR,:TYP,:CISLO,:ZAVADA,"_s,
+                 u":DATUM_VRATENIA,:STAV,:VRATENE_ZAKAZNIKOVI,:PREDMET,"_s,
+                 u":ODOSLANE_DATUM,:ODOSLANE_ADRESAR,:PRISLUSENSTVO,"_s, u":DATUM_PREDPOKLADANY, :CENA)"_s};
+    UpdateSql = {u"UPDATE reklamacie SET DATUM=:DATUM,ADRESAR=:ADRESAR,"_s,
+                 u"TYP=:TYP,CISLO=:CISLO,ZAVADA=:ZAVADA,DATUM_VRATENIA=:DATUM_VRATENIA,"_s,
+                 u"STAV=:STAV,VRATENE_ZAKAZNIKOVI=:VRATENE_ZAKAZNIKOVI,"_s,
+                 u"PREDMET=:PREDMET,ODOSLANE_DATUM=:ODOSLANE_DATUM,"_s,
+                 u"ODOSLANE_ADRESAR=:ODOSLANE_ADRESAR,PRISLUSENSTVO=:PRISLUSENSTVO,"_s,
+                 u"DATUM_PREDPOKLADANY=:DATUM_PREDPOKLADANY, CENA=:CENA"_s, u"WHERE JEDIN=:JEDIN"_s};
+
+    eDBDatum = new TIBDate(this);
+    eDBDatum->setObjectName(u"eDBDatum"_s);
+    eDBDatum->setRequired(true);
+    AddRow(u"Dátum:"_s, eDBDatum);
+
+    eDBDatumPredpokladany = new TIBDate(this);
+    eDBDatumPredpokladany->setObjectName(u"eDBDatumPredpokladany"_s);
+    eDBDatumPredpokladany->setRequired(true);
+    AddRow(u"Predpokladaný dátum opravy:"_s, eDBDatumPredpokladany);
+
+    lblPocetDni = new QLabel(this);
+    lblPocetDni->setObjectName(u"lblPocetDni"_s);
+    Body()->addWidget(lblPocetDni, Body()->rowCount(), 1, 1, 2);
+    pocetDni = new modules::cases::DayCount(eDBDatum, eDBDatumPredpokladany, lblPocetDni,
+                                            u"Predpokladaný počet dní reklamácie: %1"_s, true, this);
+
+    eDBTyp = framework::ValueListCombo(db, u"typ_opravy"_s, {}, 50, this);
+    eDBTyp->setObjectName(u"eDBTyp"_s);
+    eDBTyp->setRequired(true);
+    AddRow(u"Typ:"_s, eDBTyp);
+
+    eDBCena = new TIBCurrencyEdit(this);
+    eDBCena->setObjectName(u"eDBCena"_s);
+    eDBCena->setDecimals(2);
+    eDBCena->setMaxLength(14);
+    AddRow(u"Cena výrobku:"_s, eDBCena);
+
+    eDBAdresar = modules::CustomerCombo(db, this, 75);
+    eDBAdresar->setObjectName(u"eDBAdresar"_s);
+    eDBAdresar->setRequired(true);
+    eDBAdresar->setMinimumWidth(420);
+    btnDBAdresar = AddPickButton();
+    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
+    AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
+    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+
+    eDBPredmet = modules::cases::ProductCombo(db, u"reklamacie"_s, ProgramSettings.REKLAMACIE_VYROBOK_COMBO, this);
+    eDBPredmet->setObjectName(u"eDBPredmet"_s);
+    eDBPredmet->setRequired(true);
+    AddRow(u"Výrobok:"_s, eDBPredmet);
+
+    eDBPrislusenstvo = new TIBEdit(this);
+    eDBPrislusenstvo->setObjectName(u"eDBPrislusenstvo"_s);
+    eDBPrislusenstvo->setMaxLength(75);
+    AddRow(u"Príslušenstvo:"_s, eDBPrislusenstvo);
+
+    eDBCislo = new TIBEdit(this);
+    eDBCislo->setObjectName(u"eDBCislo"_s);
+    eDBCislo->setMaxLength(75);
+    AddRow(u"Výrobné číslo:"_s, eDBCislo);
+
+    eDBZavada = new TIBMemo;
+    eDBZavada->setObjectName(u"eDBZavada"_s);
+    gbZavada = AddMemoGroup(u" Popis závady:                                 (Ctrl+Enter=nový riadok) "_s, eDBZavada,
+                            90, false);
+    gbZavada->setObjectName(u"gbZavada"_s);
+
+    eDBStav = framework::ValueListCombo(db, u"stav_reklamacie"_s, u"cislo<10"_s, 50, this);
+    eDBStav->setObjectName(u"eDBStav"_s);
+    eDBStav->setRequired(true);
+    AddRow(u"Stav reklamácie:"_s, eDBStav);
+
+    eDBVratene = new TIBCheckBox(this);
+    eDBVratene->setObjectName(u"eDBVratene"_s);
+    AddRow(u"Výrobok bol zákazníkovi vrátený:"_s, eDBVratene);
+
+    eDBDatumVratenia = new TIBDate(this);
+    eDBDatumVratenia->setObjectName(u"eDBDatumVratenia"_s);
+    eDBDatumVratenia->setRequired(true);
+    lblDatumVratenia = AddRow(u"Dátum vrátenia:"_s, eDBDatumVratenia);
+    vratene = new modules::cases::ReturnedBox(eDBVratene, lblDatumVratenia, eDBDatumVratenia, this);
+
+    gbOdoslane = new QGroupBox(u" Reklamácia postúpená, alebo tovar zakúpený od: "_s, this);
+    gbOdoslane->setObjectName(u"gbOdoslane"_s);
+    auto* odoslane = new QGridLayout(gbOdoslane);
+    eDBOdoslaneDatum = new TIBDate(gbOdoslane);
+    eDBOdoslaneDatum->setObjectName(u"eDBOdoslaneDatum"_s);
+    auto* lblOdoslaneDatum = new QLabel(u"Dátum:"_s, gbOdoslane);
+    lblOdoslaneDatum->setBuddy(eDBOdoslaneDatum);
+    btnVyrobneCisla = new TKvoBtn(u"Vyhľadaj výrobok v evidencii výrobných čísiel - F7"_s, gbOdoslane);
+    btnVyrobneCisla->setObjectName(u"btnVyrobneCisla"_s);
+    connect(btnVyrobneCisla, &QPushButton::clicked, this, [this] { btnVyrobneCislaClick(); });
+    eDBOdoslaneAdresar = modules::CustomerCombo(db, gbOdoslane, 75);
+    eDBOdoslaneAdresar->setObjectName(u"eDBOdoslaneAdresar"_s);
+    auto* lblKomu = new QLabel(u"Komu:"_s, gbOdoslane);
+    lblKomu->setBuddy(eDBOdoslaneAdresar);
+    btnDBOdoslaneAdresar = AddPickButton();
+    btnDBOdoslaneAdresar->setParent(gbOdoslane);
+    btnDBOdoslaneAdresar->setObjectName(u"btnDBOdoslaneAdresar"_s);
+    odoslane->addWidget(lblOdoslaneDatum, 0, 0);
+    odoslane->addWidget(eDBOdoslaneDatum, 0, 1);
+    odoslane->addWidget(btnVyrobneCisla, 0, 2, 1, 2);
+    odoslane->addWidget(lblKomu, 1, 0);
+    odoslane->addWidget(eDBOdoslaneAdresar, 1, 1, 1, 2);
+    odoslane->addWidget(btnDBOdoslaneAdresar, 1, 3);
+    Body()->addWidget(gbOdoslane, Body()->rowCount(), 0, 1, 3);
+    lookupOdoslaneAdresar = AddLookup(eDBOdoslaneAdresar, btnDBOdoslaneAdresar, modules::AdresarLookup(db));
+
+    Bind(u"DATUM"_s, eDBDatum);
+    Bind(u"DATUM_PREDPOKLADANY"_s, eDBDatumPredpokladany);
+    Bind(u"TYP"_s, eDBTyp);
+    Bind(u"CENA"_s, eDBCena);
+    Bind(u"ADRESAR"_s, eDBAdresar);
+    BindText(u"PREDMET"_s, eDBPredmet);
+    Bind(u"PRISLUSENSTVO"_s, eDBPrislusenstvo);
+    Bind(u"CISLO"_s, eDBCislo);
+    Bind(u"ZAVADA"_s, eDBZavada);
+    Bind(u"STAV"_s, eDBStav);
+    Bind(u"VRATENE_ZAKAZNIKOVI"_s, eDBVratene);
+    Bind(u"ODOSLANE_DATUM"_s, eDBOdoslaneDatum);
+    Bind(u"ODOSLANE_ADRESAR"_s, eDBOdoslaneAdresar);
+    // Stored only while ticked; read only when the complaint was returned (RecordRead).
+    BindValue(u"DATUM_VRATENIA"_s, [this] { return vratene->StoredDate(); });
+    ValidationOrder = {eDBAdresar, eDBDatum, eDBCislo, eDBStav, eDBDatumVratenia, eDBTyp,
+                       eDBOdoslaneDatum, eDBOdoslaneAdresar, eDBPrislusenstvo, eDBDatumPredpokladany,
+                       eDBPredmet, eDBCena};
+    TabOrder({eDBDatum, eDBDatumPredpokladany, eDBTyp, eDBCena, eDBAdresar, eDBPredmet, eDBPrislusenstvo,
+              eDBCislo, eDBZavada, eDBStav, eDBVratene, eDBDatumVratenia, eDBOdoslaneDatum, btnVyrobneCisla,
+              eDBOdoslaneAdresar});
+}
+
+void TfrmEReklamaciePridaj::ClearAll()
+{
+    EntryForm::ClearAll();
+    const QDate today = QDate::currentDate();
+    eDBDatum->setDate(today);
+    eDBDatumPredpokladany->setDate(today.addDays(ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY));
+    vratene->Reset();
+    eDBStav->FindIt(0);
+    pocetDni->Update();
+}
+
+void TfrmEReklamaciePridaj::RecordRead(fb::Query& row)
+{
+    const int returned = row.field(u"VRATENE_ZAKAZNIKOVI"_s).isNull() ? 0 : row.field(u"VRATENE_ZAKAZNIKOVI"_s).asInt();
+    const fb::Field datum = row.field(u"DATUM_VRATENIA"_s);
+    vratene->Load(returned, datum.isNull() ? QVariant() : QVariant(datum.asDate()));
+    pocetDni->Update();
+}
+
+void TfrmEReklamaciePridaj::Shown()
+{
+    vratene->UpdateVisibility();
+    pocetDni->Update();
+    // A long customer name shows from its beginning.
+    for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav, eDBOdoslaneAdresar})
+        if (QLineEdit* edit = c->lineEdit())
+            edit->setCursorPosition(0);
+}
+
+bool TfrmEReklamaciePridaj::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier) {
+            if (btnVyrobneCisla->isVisible() && btnVyrobneCisla->isEnabled())
+                btnVyrobneCislaClick();
+            return true;
+        }
+    }
+    return EntryForm::eventFilter(watched, event);
+}
+
+void TfrmEReklamaciePridaj::btnVyrobneCislaClick()
+{
+    if (!PristupovePrava[std::size_t(VYROBNE_CISLA_SELECT)]) {
+        PristupZamietnuty();
+        return;
+    }
+    auto list = std::make_unique<TfrmEVyrobneCisla>(database(), this);
+    list->Tag = 1;
+    // The list runs its first query when shown, with what the complaint knows.
+    const QString cislo = eDBCislo->text().trimmed();
+    if (ProgramSettings.REKLAMACIE_PRENASAT_VC && !cislo.isEmpty())
+        list->eCislo->setText(cislo);
+    const QVariant datum = eDBOdoslaneDatum->Date();
+    if (!datum.isNull() && datum.toDate().isValid())
+        list->eOdDatumu->setDate(datum);
+    const QVariant komu = eDBOdoslaneAdresar->GetSKeyValue();
+    if (!komu.isNull() && komu.isValid())
+        list->eDodavatel->FindIt(komu);
+    if (framework::ExecModal(*list) != mrOk) {
+        eDBOdoslaneDatum->setFocus();
+        return;
+    }
+    const QVariant key = list->CurrentKey();
+    list.reset();
+    QVariant datumVc;
+    QVariant adresarVc;
+    const bool read = core::RunUnitOfWork(transaction(), [&] {
+        fb::Query query(database(), transaction());
+        query.sql = QStringList{u"select datum,adresar from vyrobne_cisla where jedin=:JEDIN"_s};
+        query.setParam(u"JEDIN"_s, key);
+        query.execute();
+        if (!query.eof()) {
+            const fb::Field d = query.field(u"DATUM"_s);
+            const fb::Field a = query.field(u"ADRESAR"_s);
+            datumVc = d.isNull() ? QVariant() : QVariant(d.asDate());
+            adresarVc = a.isNull() ? QVariant() : QVariant(a.asInt64());
+        }
+        query.close();
+    });
+    if (!read)
+        return;
+    eDBOdoslaneDatum->setDate(datumVc);
+    if (adresarVc.isNull())
+        eDBOdoslaneAdresar->Clear();
+    else
+        eDBOdoslaneAdresar->FindIt(adresarVc);
+    if (controls::canTakeFocus(eDBOdoslaneAdresar))
+        eDBOdoslaneAdresar->setFocus();
+}

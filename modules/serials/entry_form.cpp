@@ -1,0 +1,118 @@
+#include "modules/serials/entry_form.h"
+
+#include "controls/date_edit.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/validated_edit.h"
+#include "core/settings_store.h"
+#include "framework/forms/list_window_support.h"
+#include "modules/addresses/lookup.h"
+#include "modules/serials/combos.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDatum = u"eDBDatum"_s;
+const QString kAdresar = u"eDBAdresar"_s;
+const QString kDokladCislo = u"eDBDokladCislo"_s;
+const QString kTyp = u"eDBTyp"_s;
+
+} // namespace
+
+TfrmEVyrobneCislaPridaj::TfrmEVyrobneCislaPridaj(fb::Database& db, QWidget* parent)
+    : EntryForm(db, parent)
+{
+    setObjectName(u"frmEVyrobneCislaPridaj"_s);
+    CaptionAdd = u"Pridanie výrobného čísla"_s;
+    CaptionEdit = u"Oprava výrobného čísla"_s;
+    Table = u"vyrobne_cisla"_s;
+    ReadSql = {u"select datum,adresar,typ,cislo,doklad_cislo"_s, u"from vyrobne_cisla where jedin=:JEDIN"_s};
+    InsertSql = {u"insert into vyrobne_cisla (jedin,datum,adresar,typ,cislo,doklad_cislo)"_s,
+                 u"VALUES (:JEDIN,:DATUM,:ADRESAR,:TYP,:CISLO,:DOKLAD_CISLO)"_s};
+    UpdateSql = {u"UPDATE vyrobne_cisla SET DATUM=:DATUM,ADRESAR=:ADRESAR,"_s,
+                 u"TYP=:TYP,CISLO=:CISLO,DOKLAD_CISLO=:DOKLAD_CISLO WHERE JEDIN=:JEDIN"_s};
+
+    eDBDatum = new TIBDate(this);
+    eDBDatum->setObjectName(kDatum);
+    eDBDatum->setRequired(true);
+    AddRow(u"Dátum:"_s, eDBDatum);
+
+    eDBDokladCislo = new TIBEdit(this);
+    eDBDokladCislo->setObjectName(kDokladCislo);
+    eDBDokladCislo->setMaxLength(25);
+    AddRow(u"Doklad číslo:"_s, eDBDokladCislo);
+
+    eDBAdresar = modules::CustomerCombo(db, this, 75);
+    eDBAdresar->setObjectName(kAdresar);
+    eDBAdresar->setRequired(true);
+    eDBAdresar->setMinimumWidth(420);
+    btnDBAdresar = AddPickButton();
+    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
+    AddRow(u"Dodávateľ:"_s, eDBAdresar, btnDBAdresar);
+    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+
+    eDBTyp = modules::serials::TypCombo(db, this, 75);
+    eDBTyp->setObjectName(kTyp);
+    eDBTyp->setRequired(true);
+    AddRow(u"Typ:"_s, eDBTyp);
+
+    eDBCislo = new TIBEdit(this);
+    eDBCislo->setObjectName(u"eDBCislo"_s);
+    eDBCislo->setRequired(true);
+    eDBCislo->setMaxLength(75);
+    AddRow(u"Výrobné číslo:"_s, eDBCislo);
+
+    Bind(u"DATUM"_s, eDBDatum);
+    Bind(u"ADRESAR"_s, eDBAdresar);
+    BindText(u"TYP"_s, eDBTyp);
+    Bind(u"CISLO"_s, eDBCislo);
+    Bind(u"DOKLAD_CISLO"_s, eDBDokladCislo);
+    ValidationOrder = {eDBAdresar, eDBDatum, eDBTyp, eDBCislo, eDBDokladCislo};
+    TabOrder({eDBDatum, eDBDokladCislo, eDBAdresar, eDBTyp, eDBCislo});
+}
+
+void TfrmEVyrobneCislaPridaj::Shown()
+{
+    // Only types of recent deliveries are offered; an older one may still be typed.
+    const int days = ProgramSettings.VYR_CISLA_TYPDNI;
+    eDBTyp->SWhere = days > 0 ? u"datum>= current_date-%1"_s.arg(days) : QString();
+    if (Tag != framework::emAdd)
+        return;
+    const QVariant day = framework::RememberedValue(this, kDatum);
+    eDBDatum->setDate(day.isValid() && !day.toString().isEmpty() ? DayZero().addDays(day.toLongLong())
+                                                                : QDate::currentDate());
+    const QVariant adresar = framework::RememberedValue(this, kAdresar);
+    if (adresar.isValid() && !adresar.toString().isEmpty())
+        eDBAdresar->FindIt(adresar.toLongLong());
+    else
+        eDBAdresar->Clear();
+    eDBDokladCislo->setText(framework::RememberedValue(this, kDokladCislo).toString());
+    eDBTyp->setEditText(framework::RememberedValue(this, kTyp).toString());
+    if (QLineEdit* edit = eDBAdresar->lineEdit())
+        edit->setCursorPosition(0);
+}
+
+void TfrmEVyrobneCislaPridaj::done(int result)
+{
+    // Every close of an add remembers the delivery, Cancel included.
+    if (Tag == framework::emAdd)
+        rememberDelivery();
+    EntryForm::done(result);
+}
+
+void TfrmEVyrobneCislaPridaj::rememberDelivery()
+{
+    const QVariant datum = eDBDatum->Date();
+    if (!datum.isNull() && datum.toDate().isValid())
+        framework::RememberValue(this, kDatum, DayZero().daysTo(datum.toDate()));
+    if (!eDBDokladCislo->text().trimmed().isEmpty())
+        framework::RememberValue(this, kDokladCislo, eDBDokladCislo->text());
+    if (!eDBTyp->currentText().trimmed().isEmpty())
+        framework::RememberValue(this, kTyp, eDBTyp->currentText());
+    const QVariant adresar = eDBAdresar->GetSKeyValue();
+    if (!adresar.isNull() && adresar.isValid())
+        framework::RememberValue(this, kAdresar, adresar);
+}

@@ -1,0 +1,433 @@
+// Complaints: the list's filters and cell colours, the form's dates, return
+// and forwarding, the lookup through the serial-number register, printing the
+// complaint sheet, and texts the database may not take.
+#include "controls/check_box.h"
+#include "controls/currency_edit.h"
+#include "controls/date_edit.h"
+#include "controls/kvo_button.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/memo.h"
+#include "controls/validated_edit.h"
+#include "core/settings_store.h"
+#include "framework/report/print_window.h"
+#include "modules/complaints/entry_form.h"
+#include "modules/complaints/list_window.h"
+#include "modules/serials/list_window.h"
+#include "platform/fb/text_codec.h"
+#include "tests/modules/module_fixture.h"
+
+#include <QLabel>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+using modulestest::key;
+using modulestest::type;
+
+namespace {
+
+class Reklamacie : public modulestest::ModuleFixture {
+protected:
+    Reklamacie()
+    {
+        contacts({u"Adamec Jozef"_s, u"Baláž Eva"_s, u"Comp Dodávateľ"_s});
+    }
+    ~Reklamacie() override
+    {
+        ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY = 0;
+        ProgramSettings.REKLAMACIE_PRENASAT_VC = false;
+        ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU = false;
+        ProgramSettings.REKLAMACIE_VYROBOK_COMBO = false;
+    }
+
+    void complaint(int jedin, int adresar, int stav, const QString& predmet = u"Notebook"_s, int vratene = 0,
+                   const QString& komu = u"null"_s, const QString& extra = {})
+    {
+        exec(u"insert into reklamacie (jedin, datum, adresar, typ, predmet, cislo, zavada, stav, "
+             "vratene_zakaznikovi, odoslane_adresar, datum_predpokladany) values "
+             "(%1, '2024-05-03', %2, 1, '%3', 'SN-%1', 'nejde zapnúť %1', %4, %5, %6, '2024-05-17')"_s
+                 .arg(jedin)
+                 .arg(adresar)
+                 .arg(predmet)
+                 .arg(stav)
+                 .arg(vratene)
+                 .arg(komu));
+        if (!extra.isEmpty())
+            exec(u"update reklamacie set %1 where jedin=%2"_s.arg(extra).arg(jedin));
+        exec(u"set generator reklamacie_id to 100"_s);
+    }
+
+    static QVariant keyOf(const TIBComboBox* c) { return c->GetSKeyValue(); }
+};
+
+TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
+{
+    ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY = 14;
+    auto list = openList<TfrmEReklamacie>();
+    expect<TfrmEReklamaciePridaj>([](TfrmEReklamaciePridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Pridanie reklamácie"_s);
+        EXPECT_EQ(f.eDBDatum->Date().toDate(), QDate::currentDate());
+        EXPECT_EQ(f.eDBDatumPredpokladany->Date().toDate(), QDate::currentDate().addDays(14));
+        EXPECT_EQ(f.lblPocetDni->text(), u"Predpokladaný počet dní reklamácie: 14"_s);
+        EXPECT_EQ(f.eDBStav->currentText(), u"nevybavené"_s);
+        EXPECT_FALSE(f.eDBDatumVratenia->isVisible());
+        EXPECT_FALSE(f.eDBVratene->isChecked());
+        // The complaint of 3 May handled by 17 May: 14 days.
+        EXPECT_EQ(modulestest::focused(), f.eDBDatum);
+        type(u"03052024"_s);
+        key(Qt::Key_Tab);
+        type(u"17052024"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(f.lblPocetDni->text(), u"Predpokladaný počet dní reklamácie: 14"_s);
+        EXPECT_EQ(modulestest::focused(), f.eDBTyp);
+        type(u"záručná"_s);
+        key(Qt::Key_Tab);
+        type(u"-12,5"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), f.eDBAdresar);
+        type(u"Baláž Eva"_s);
+        key(Qt::Key_Tab);
+        type(u"Tlačiareň"_s);
+        key(Qt::Key_Tab);
+        type(u"kábel"_s);
+        key(Qt::Key_Tab);
+        type(u"TL-9"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), f.eDBZavada);
+        type(u"netlačí"_s);
+        // Handled the same day: 0 days.
+        f.eDBDatumPredpokladany->setFocus();
+        type(u"03052024"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(f.lblPocetDni->text(), u"Predpokladaný počet dní reklamácie: 0"_s);
+        EXPECT_TRUE(f.lblPocetDni->isVisible());
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select datum||'|'||datum_predpokladany||'|'||adresar||'|'||typ||'|'||predmet||'|'||"
+                     "prislusenstvo||'|'||cislo||'|'||stav||'|'||vratene_zakaznikovi||'|'||cena from reklamacie"_s)
+                  .toString(),
+              u"2024-05-03|2024-05-03|2|1|Tlačiareň|kábel|TL-9|0|0|-12.50"_s);
+    EXPECT_TRUE(scalar(u"select datum_vratenia from reklamacie"_s).isNull());
+    EXPECT_TRUE(scalar(u"select odoslane_datum from reklamacie"_s).isNull());
+    EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), u"netlačí"_s);
+    EXPECT_FALSE(scalar(u"select zmenene from reklamacie"_s).isNull());
+}
+
+TEST_F(Reklamacie, FiltersByStateReturnAndTheTwoAddressesApart)
+{
+    complaint(1, 1, 0, u"A pre B"_s, 0, u"2"_s);
+    complaint(2, 2, 1, u"B pre B"_s, 0, u"2"_s);
+    complaint(3, 1, 2, u"A pre C"_s, 0, u"3"_s);
+    complaint(4, 1, 3, u"A vrátené"_s, 1, u"2"_s, u"datum_vratenia='2024-05-20'"_s);
+    auto list = openList<TfrmEReklamacie>();
+    EXPECT_EQ(list->eStavVratenia->GetSKeyValue().toInt(), 0);
+    EXPECT_EQ(keys(*list), (QList<qint64>{1, 2, 3})) << "a fresh list leaves out what went back";
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        QList<qint64> expected;
+    } cases[] = {
+        {"zákazník A, komu B", [&] { list->eZakaznik->FindIt(1); list->eKomu->FindIt(2); }, {1}},
+        {"komu B", [&] { list->eKomu->FindIt(2); }, {1, 2}},
+        {"stav", [&] { list->eStav->FindIt(2); }, {3}},
+        {"vrátené", [&] { list->eStavVratenia->FindIt(1); }, {4}},
+        {"všetky", [&] { list->eStavVratenia->Clear(); }, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        list->btnFilterZrusClick(false);
+        c.set();
+        list->Refresh();
+        EXPECT_EQ(keys(*list), c.expected) << c.name;
+    }
+    // Sorting by the product column orders by the product's text.
+    list->btnFilterZrusClick(false);
+    list->eStavVratenia->Clear();
+    list->gr1->setFocus();
+    list->gr1->SetActiveTitleIndex(list->gr1->GetColumnIndex(u"PREDMET"_s) + list->gr1->GetIndicatorOffset());
+    list->Refresh();
+    EXPECT_EQ(keys(*list), (QList<qint64>{1, 3, 4, 2})) << "A pre B, A pre C, A vrátené, B pre B";
+    EXPECT_EQ(list->eMemo->toPlainText(), u"nejde zapnúť %1"_s.arg(list->CurrentKey().toLongLong()));
+}
+
+TEST_F(Reklamacie, TheStateCellIsPaintedByStateAndAReturnedCustomerStruckThrough)
+{
+    complaint(1, 1, 0);
+    complaint(2, 1, 1);
+    complaint(3, 2, 2, u"Notebook"_s, 1, u"null"_s, u"datum_vratenia='2024-05-20'"_s);
+    complaint(4, 2, 5);
+    auto list = openList<TfrmEReklamacie>();
+    list->eStavVratenia->Clear();
+    list->Refresh();
+    ASSERT_EQ(keys(*list), (QList<qint64>{1, 2, 3, 4}));
+    list->gr1->setFocus();
+    QCoreApplication::processEvents();
+    const QImage painted = list->gr1->viewport()->grab().toImage();
+    const int stav = list->gr1->GetColumnIndex(u"STAV"_s);
+    const int predmet = list->gr1->GetColumnIndex(u"PREDMET"_s);
+    auto pixel = [&](int row, int column) {
+        const QRect r = list->gr1->visualRect(list->gr1->model()->index(row, column));
+        return painted.pixelColor(r.right() - 4, r.center().y());
+    };
+    EXPECT_EQ(pixel(1, stav), QColor(0, 255, 255)) << "state 1, aqua";
+    EXPECT_EQ(pixel(2, stav), QColor(0, 255, 0)) << "state 2, green";
+    EXPECT_EQ(pixel(3, stav), pixel(3, predmet)) << "state 5 keeps the row's colour";
+    EXPECT_NE(pixel(3, stav), QColor(255, 0, 0));
+
+    const int adresar = list->gr1->GetColumnIndex(u"ADRESAR"_s);
+    for (int row : {1, 2}) {
+        TCellStyle style;
+        list->gr1->GetCellStyle(row, adresar, style);
+        EXPECT_EQ(style.font.strikeOut(), row == 2) << row;
+    }
+}
+
+TEST_F(Reklamacie, UntickingReturnedStoresNoDateAndTickingStoresTheShownOne)
+{
+    complaint(1, 1, 3, u"Notebook"_s, 1, u"null"_s, u"datum_vratenia='2024-05-20'"_s);
+    complaint(2, 2, 1);
+    auto list = openList<TfrmEReklamacie>();
+    list->eStavVratenia->Clear();
+    list->Refresh();
+    ASSERT_TRUE(list->Locate(1));
+    expect<TfrmEReklamaciePridaj>([](TfrmEReklamaciePridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Oprava reklamácie"_s);
+        EXPECT_TRUE(f.eDBVratene->isChecked());
+        EXPECT_TRUE(f.eDBDatumVratenia->isVisible());
+        EXPECT_EQ(f.eDBDatumVratenia->Date().toDate(), QDate(2024, 5, 20));
+        f.eDBVratene->setFocus();
+        key(Qt::Key_Space);
+        EXPECT_FALSE(f.eDBDatumVratenia->isVisible());
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(scalar(u"select vratene_zakaznikovi from reklamacie where jedin=1"_s).toInt(), 0);
+    EXPECT_TRUE(scalar(u"select datum_vratenia from reklamacie where jedin=1"_s).isNull());
+
+    ASSERT_TRUE(list->Locate(2));
+    list->gr1->setFocus();
+    expect<TfrmEReklamaciePridaj>([](TfrmEReklamaciePridaj& f) {
+        EXPECT_FALSE(f.eDBDatumVratenia->isVisible());
+        f.eDBVratene->setFocus();
+        key(Qt::Key_Space);
+        ASSERT_TRUE(f.eDBDatumVratenia->isVisible());
+        f.eDBDatumVratenia->setDate(QDate(2024, 6, 1));
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(scalar(u"select vratene_zakaznikovi||'|'||datum_vratenia from reklamacie where jedin=2"_s).toString(),
+              u"1|2024-06-01"_s);
+}
+
+TEST_F(Reklamacie, F7FindsTheProductInTheSerialNumberRegisterAndTakesItsSupplierAndDate)
+{
+    exec(u"insert into vyrobne_cisla (jedin, datum, adresar, typ, cislo) values (1, '2024-02-01', 3, 'Notebook', 'SN-77')"_s);
+    exec(u"insert into vyrobne_cisla (jedin, datum, adresar, typ, cislo) values (2, '2024-01-15', 2, 'Notebook', 'SN-78')"_s);
+    exec(u"insert into vyrobne_cisla (jedin, datum, adresar, typ, cislo) values (3, '2023-01-15', 3, 'Notebook', 'SN-770')"_s);
+    ProgramSettings.REKLAMACIE_PRENASAT_VC = true;
+    TfrmEReklamaciePridaj form(db.db());
+    form.ClearAll();
+    form.Tag = framework::emAdd;
+    activate(&form);
+    form.eDBCislo->setText(u"  SN-77 "_s);
+    form.eDBOdoslaneDatum->setDate(QDate(2024, 1, 1));
+    form.eDBCislo->setFocus();
+
+    // The number and the group's date carried over; Esc back to the date.
+    expect<TfrmEVyrobneCisla>([](TfrmEVyrobneCisla& list) {
+        EXPECT_EQ(list.Tag, 1);
+        EXPECT_EQ(list.eCislo->text(), u"SN-77"_s);
+        EXPECT_EQ(list.eOdDatumu->Date().toDate(), QDate(2024, 1, 1));
+        EXPECT_EQ(keys(list), QList<qint64>{1});
+        key(Qt::Key_Escape);
+    });
+    key(Qt::Key_F7);
+    EXPECT_EQ(modulestest::focused(), form.eDBOdoslaneDatum);
+    EXPECT_TRUE(keyOf(form.eDBOdoslaneAdresar).isNull());
+
+    // Without a date in the group, the older number shows too; Enter picks the row.
+    form.eDBOdoslaneDatum->Clear();
+    expect<TfrmEVyrobneCisla>([](TfrmEVyrobneCisla& list) {
+        EXPECT_EQ(keys(list), (QList<qint64>{3, 1})) << "by date";
+        list.gr1->setFocus();
+        ASSERT_TRUE(list.Locate(1));
+        key(Qt::Key_Return);
+    });
+    key(Qt::Key_F7);
+    EXPECT_EQ(form.eDBOdoslaneDatum->Date().toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(keyOf(form.eDBOdoslaneAdresar).toLongLong(), 3);
+    EXPECT_EQ(modulestest::focused(), form.eDBOdoslaneAdresar);
+
+    // The supplier chosen now narrows the next lookup.
+    expect<TfrmEVyrobneCisla>([](TfrmEVyrobneCisla& list) {
+        EXPECT_EQ(keyOf(list.eDodavatel).toLongLong(), 3);
+        key(Qt::Key_Escape);
+    });
+    form.btnVyrobneCisla->click();
+
+    PristupovePrava[VYROBNE_CISLA_SELECT] = false;
+    key(Qt::Key_F7);
+    EXPECT_EQ(presenter.last().text, u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s);
+    form.close();
+}
+
+TEST_F(Reklamacie, TheFormChecksItsFieldsInTheStatedOrder)
+{
+    auto list = openList<TfrmEReklamacie>();
+    expect<TfrmEReklamaciePridaj>([this](TfrmEReklamaciePridaj& f) {
+        key(Qt::Key_F12);
+        EXPECT_EQ(modulestest::focused(), f.eDBAdresar);
+        f.eDBAdresar->FindIt(1);
+        f.eDBStav->Clear();
+        key(Qt::Key_F12);
+        EXPECT_EQ(modulestest::focused(), f.eDBStav);
+        f.eDBStav->FindIt(5);
+        key(Qt::Key_F12);
+        EXPECT_EQ(modulestest::focused(), f.eDBTyp);
+        f.eDBTyp->FindIt(2);
+        key(Qt::Key_F12);
+        EXPECT_EQ(modulestest::focused(), f.eDBPredmet);
+        EXPECT_EQ(codes(), (QList<long>{1001, 1001, 1001, 1001}));
+        f.eDBPredmet->setEditText(u"Monitor"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select adresar||'|'||stav||'|'||typ||'|'||predmet from reklamacie"_s).toString(),
+              u"1|5|2|Monitor"_s);
+}
+
+TEST_F(Reklamacie, QuotesAreStoredAsTypedAndCharactersBeyondTheCodePageAsTheirSubstitute)
+{
+    auto list = openList<TfrmEReklamacie>();
+    const QString quoted = u"O'Brien \"Laptop\" ; --"_s;
+    const QString foreign = u"Ноутбук ☃ 笔记本 ľščťžýáíé"_s;
+    expect<TfrmEReklamaciePridaj>([&](TfrmEReklamaciePridaj& f) {
+        f.eDBAdresar->FindIt(1);
+        f.eDBTyp->FindIt(1);
+        f.eDBPredmet->setEditText(quoted);
+        f.eDBPrislusenstvo->setText(foreign);
+        f.eDBCislo->setText(u"SN'1"_s);
+        f.eDBZavada->setPlainText(foreign + u"\n"_s + quoted);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_TRUE(presenter.empty());
+    // The database speaks Windows-1250: the Slovak letters stay, the others
+    // arrive as the code page's substitute, one for each character.
+    const QString substituted = fb::fromWin1250(fb::toWin1250(foreign));
+    EXPECT_EQ(substituted, u"??????? ? ??? ľščťžýáíé"_s);
+    EXPECT_EQ(scalar(u"select predmet from reklamacie"_s).toString(), quoted);
+    EXPECT_EQ(scalar(u"select prislusenstvo from reklamacie"_s).toString(), substituted);
+    EXPECT_EQ(scalar(u"select cislo from reklamacie"_s).toString(), u"SN'1"_s);
+    EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), substituted + u"\n"_s + quoted);
+    EXPECT_EQ(field(*list, u"PREDMET"_s), quoted);
+}
+
+TEST_F(Reklamacie, ADeleteHeldByAnotherWorkstationIsReportedAndDeletesNothing)
+{
+    complaint(1, 1, 0);
+    complaint(2, 1, 0);
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << u"update reklamacie set predmet='iný' where jedin=2"_s;
+    lock.execute();
+
+    auto list = openList<TfrmEReklamacie>();
+    key(Qt::Key_Space);
+    key(Qt::Key_Space);
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(codes(), QList<long>{335544345});
+    EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 2);
+    EXPECT_EQ(keys(*list), (QList<qint64>{1, 2}));
+    holder.rollback();
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 0);
+}
+
+// The complaint sheet through the print window and the default template,
+// exported to a PDF and read back as text.
+class ReklamacieTlac : public Reklamacie {
+protected:
+    void expectPrint()
+    {
+        expect<TfrmTlac>([this](TfrmTlac& tlac) {
+            variables = tlac.frReport1.variables;
+            tlac.LoadReport();
+            QString error;
+            const auto prepared = tlac.frReport1.prepare(&error);
+            ASSERT_TRUE(prepared) << error.toStdString();
+            EXPECT_TRUE(prepared->exportTo(report::ExportFormat::Pdf, pdf, &error)) << error.toStdString();
+            tlac.accept();
+        });
+    }
+
+    QString pdfText() const
+    {
+        QProcess p;
+        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        if (!p.waitForFinished(30000))
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    static int pages(const QString& text) { return int(text.count(u'\f')); }
+
+    const QString pdf = tempPath(u"reklamacie.pdf"_s);
+    QList<QPair<QString, QVariant>> variables;
+};
+
+TEST_F(ReklamacieTlac, WithoutMarksOnlyTheCurrentComplaintIsPrintedWithMarksTheMarkedOnes)
+{
+    complaint(1, 1, 0, u"Notebook Lenovo"_s);
+    complaint(2, 2, 1, u"Tlačiareň Epson"_s);
+    complaint(3, 1, 2, u"Monitor Dell"_s);
+    auto list = openList<TfrmEReklamacie>();
+    ASSERT_TRUE(list->Locate(2));
+    expectPrint();
+    key(Qt::Key_T);
+    QString text = pdfText();
+    for (const QString& s : {u"Baláž Eva"_s, u"Tlačiareň Epson"_s, u"SN-2"_s, u"nejde zapnúť 2"_s, u"17.05.2024"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Notebook Lenovo"_s));
+    EXPECT_FALSE(text.contains(u"Monitor Dell"_s));
+    EXPECT_EQ(pages(text), 1);
+    ASSERT_EQ(variables.size(), 2);
+    EXPECT_EQ(variables[0].first, u" Nastavenia"_s);
+    EXPECT_EQ(variables[1], qMakePair(u"TlacitDruhuStranu"_s, QVariant(false)));
+
+    activate(list.get());
+    list->gr1->setFocus();
+    list->gr1->CheckVisible();
+    expectPrint();
+    key(Qt::Key_T);
+    text = pdfText();
+    for (const QString& s : {u"Notebook Lenovo"_s, u"Tlačiareň Epson"_s, u"Monitor Dell"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString();
+    EXPECT_EQ(pages(text), 3);
+}
+
+TEST_F(ReklamacieTlac, TheSecondPageWithTheOutcomeComesOnlyWithTheSetting)
+{
+    complaint(1, 1, 3, u"Notebook Lenovo"_s, 1, u"3"_s,
+              u"datum_vratenia='2024-05-20', odoslane_datum='2024-05-06'"_s);
+    for (bool second : {false, true}) {
+        ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU = second;
+        auto list = openList<TfrmEReklamacie>();
+        list->eStavVratenia->Clear();
+        list->Refresh();
+        expectPrint();
+        key(Qt::Key_T);
+        const QString text = pdfText();
+        EXPECT_EQ(pages(text), second ? 2 : 1) << text.toStdString();
+        EXPECT_EQ(text.contains(u"Vybavenie reklamácie"_s), second) << text.toStdString();
+        if (second) {
+            for (const QString& s : {u"vybavené"_s, u"20.05.2024"_s, u"06.05.2024"_s, u"Comp Dodávateľ"_s})
+                EXPECT_TRUE(text.contains(s)) << s.toStdString();
+        }
+    }
+}
+
+} // namespace
