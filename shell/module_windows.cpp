@@ -1,6 +1,9 @@
 #include "shell/module_windows.h"
 
 #include "modules/addresses/list_window.h"
+#include "modules/journal/breakdown.h"
+#include "modules/journal/document_types.h"
+#include "modules/journal/journal_list.h"
 #include "modules/orders/list_window.h"
 #include "shell/main_window.h"
 
@@ -13,6 +16,9 @@ const std::vector<ModuleWindow>& moduleWindows()
     static const std::vector<ModuleWindow> rows = {
         {QStringLiteral("btnObjednavky"), [] { return new TfrmEObjednavky(frmMain->IBD); }},
         {QStringLiteral("btnAdresar"), [] { return new TfrmCAdresar(frmMain->IBD); }},
+        {QStringLiteral("btnFinancie"), [] { return new TfrmEDennik(frmMain->IBD); }},
+        {QStringLiteral("btnDruhyDokladov"), [] { return new TfrmCDruhyDokladov(frmMain->IBD); }},
+        {QStringLiteral("btnDennikClenenie"), [] { return new TfrmCDennikClenenie(frmMain->IBD); }},
     };
     return rows;
 }
