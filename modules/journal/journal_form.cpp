@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {

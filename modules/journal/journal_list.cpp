@@ -10,6 +10,8 @@
 #include "modules/journal/journal_form.h"
 #include "modules/journal/lookups.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)

@@ -94,6 +94,8 @@ QString money(const QString& slovak)
 {
     QString s = slovak;
     s.replace(u' ', QLocale().groupSeparator());
+    if (s.startsWith(u'-'))
+        s.replace(0, 1, QLocale().negativeSign());
     return s.rightJustified(9, u' ') + u' ' + QLocale().currencySymbol();
 }
 
@@ -131,12 +133,8 @@ TEST_F(Financie, TheStatusBarTotalsTheWholeListExactlyInTheRegionalFormat)
         c.fill();
         auto list = openList<TfrmEDennik>();
         EXPECT_TRUE(list->sbStatus->isVisible());
-        QString zostatok = money(c.zostatok);
-        if (c.zostatok.startsWith(u'-'))
-            zostatok = money(c.zostatok.mid(1)).replace(u"  "_s + c.zostatok.mid(1).left(1),
-                                                         u" -"_s + c.zostatok.mid(1).left(1));
         EXPECT_EQ(panels(*list), (QStringList{u"Počet záznamov: "_s + c.count, u"Príjmy: "_s + money(c.prijem),
-                                             u"Výdaje: "_s + money(c.vydaj), u"Zostatok: "_s + zostatok, QString()}))
+                                             u"Výdaje: "_s + money(c.vydaj), u"Zostatok: "_s + money(c.zostatok), QString()}))
             << c.name;
     }
 }
@@ -184,7 +182,7 @@ TEST_F(Financie, FiltersByTypeDatesPartnerNotIntermediaryCategoryAndDescription)
         // Adamec is the intermediary of entry 2, its partner only of entry 1.
         {"partner", [&] { list->eDBAdresar->FindIt(1); }, {1}},
         {"category", [&] { list->eDBClenenie->FindIt(2); }, {3}},
-        {"description containing", [&] { list->eDBPopis->setText(u"  FAKTÚRA "_s.trimmed()); }, {2}},
+        {"description containing", [&] { list->eDBPopis->setText(u"za služby"_s); }, {2}},
     };
     for (const Case& c : cases) {
         list->btnFilterZrusClick(false);
@@ -578,6 +576,7 @@ TEST_F(Financie, ACategoryIsAddedWithItsKindAndDescriptionAndItsNameIsUnique)
 {
     auto list = openList<TfrmCDennikClenenie>();
     EXPECT_EQ(list->windowTitle(), u"Číselník členenia financií"_s);
+    ASSERT_TRUE(list->Locate(1));
     EXPECT_EQ(field(*list, u"DRUH_POHYBU"_s), u"príjmy"_s);
     expect<TfrmCDennikCleneniePridaj>([this](TfrmCDennikCleneniePridaj& f) {
         EXPECT_EQ(f.windowTitle(), u"Pridanie členenia financií"_s);
