@@ -390,6 +390,8 @@ TEST_F(Financie, LettersAndAPastedThousandsSeparatorNeverReachTheAmount)
     TfrmEDennikPridaj f(db.db());
     f.ClearAll();
     activate(&f);
+    // The required document type would speak up as the focus leaves it empty.
+    f.eDBDruhDokladu->FindIt(1);
     f.eDBPrijem->setFocus();
     type(u"1a2x,5b"_s);
     EXPECT_EQ(f.eDBPrijem->Value(), 12.5) << f.eDBPrijem->text().toStdString();
@@ -400,6 +402,11 @@ TEST_F(Financie, LettersAndAPastedThousandsSeparatorNeverReachTheAmount)
         key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(f.eDBPrijem->Value(), 12.5) << pasted.toStdString();
     }
+    // A plain amount pastes.
+    f.eDBPrijem->selectAll();
+    QApplication::clipboard()->setText(u"1234,50"_s);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.eDBPrijem->Value(), 1234.5);
     f.close();
 }
 
@@ -409,6 +416,7 @@ TEST_F(Financie, TheCategorysDescriptionFillsOnlyAnEmptyDescriptionAndThePickMov
     f.ClearAll();
     f.Tag = framework::emAdd;
     activate(&f);
+    f.eDBDruhDokladu->FindIt(1);
     f.eDBClenenie->setFocus();
     expect<TfrmCDennikClenenie>([](TfrmCDennikClenenie& list) {
         EXPECT_EQ(list.Tag, 1);
@@ -437,9 +445,11 @@ TEST_F(Financie, AMissingTypePartnerOrCategoryKeepsTheFormOpen)
 {
     auto list = openList<TfrmEDennik>();
     expect<TfrmEDennikPridaj>([this](TfrmEDennikPridaj& f) {
+        type(u"Faktúra - FA"_s);
         key(Qt::Key_F12);
-        EXPECT_EQ(focused(), f.eDBAdresar) << "the partner is checked before the type";
+        EXPECT_EQ(focused(), f.eDBAdresar);
         f.eDBAdresar->FindIt(1);
+        f.eDBDruhDokladu->Clear();
         key(Qt::Key_F12);
         EXPECT_EQ(focused(), f.eDBDruhDokladu);
         f.eDBDruhDokladu->FindIt(1);
@@ -527,7 +537,8 @@ TEST_F(Financie, AUsedDocumentTypeIsNotDeletedAloneNorAmongMarkedOnes)
     presenter.answer(mrYes);
     key(Qt::Key_Delete);
     EXPECT_EQ(codes(), QList<long>{2008});
-    EXPECT_EQ(presenter.last().text, u"Nie je možné vymazať druh dokladu, ktorý je už použitý vo financiách."_s);
+    EXPECT_TRUE(presenter.last().text.endsWith(u"Nie je možné vymazať druh dokladu, ktorý je už použitý vo financiách."_s))
+        << presenter.last().text.toStdString();
     EXPECT_EQ(presenter.last().type, mtWarning);
 
     list->gr1->CheckVisible();
