@@ -24,6 +24,7 @@ TfrmCDennikClenenie::TfrmCDennikClenenie(fb::Database& db, QWidget* parent)
     //         field              title                sort          width
     AddColumn(u"NAZOV"_s,       u"Názov členenia"_s, u"a.nazov"_s, 220);
     AddColumn(u"DRUH_POHYBU"_s, u"Druh pohybu"_s,    u"b.text"_s,  110)->Alignment = Qt::AlignCenter;
+    gr1->ColumnsChanged();
 
     DesignedSize = QSize(440, 400);
     FormCreate();

@@ -42,6 +42,7 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
     AddColumn(u"VYDAJ"_s,        u"Výdaj"_s,    u"a.vydaj"_s,        100);
     datum->Alignment = Qt::AlignCenter;
     datum->DisplayFormat = u"dd.MM.yyyy"_s;
+    gr1->ColumnsChanged();
 
     eDBDruhDokladu = AddFilter(u"Doklad:"_s, modules::journal::DruhDokladuFilterCombo(db, nullptr),
                                u"a.druh_dokladu=:DRUH_DOKLADU"_s, framework::FilterValue::Key);

@@ -32,8 +32,10 @@ TIBComboBox* DruhDokladuFilterCombo(fb::Database& db, QWidget* parent)
 
 TIBComboBox* DruhDokladuCombo(fb::Database& db, QWidget* parent)
 {
-    // The view's column skratka carries the name.
-    return combo(db, parent, u"druhy_dokladov_combo"_s, u"nazov_skratka"_s, u"skratka"_s, 25);
+    // The view's column skratka carries the name. A name of 25 characters and
+    // its abbreviation make 33: the box takes the view column's 35, so every
+    // stored type shows whole.
+    return combo(db, parent, u"druhy_dokladov_combo"_s, u"nazov_skratka"_s, u"skratka"_s, 35);
 }
 
 TIBComboBox* ClenenieCombo(fb::Database& db, QWidget* parent, bool withKindAndText)
