@@ -2,6 +2,9 @@
 
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/list_window.h"
+#include "modules/journal/breakdown.h"
+#include "modules/journal/document_types.h"
+#include "modules/journal/journal_list.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
 #include "shell/main_window.h"
@@ -17,6 +20,9 @@ const std::vector<ModuleWindow>& moduleWindows()
         {QStringLiteral("btnVyrobneCisla"), [] { return new TfrmEVyrobneCisla(frmMain->IBD); }},
         {QStringLiteral("btnReklamacie"), [] { return new TfrmEReklamacie(frmMain->IBD); }},
         {QStringLiteral("btnAdresar"), [] { return new TfrmCAdresar(frmMain->IBD); }},
+        {QStringLiteral("btnFinancie"), [] { return new TfrmEDennik(frmMain->IBD); }},
+        {QStringLiteral("btnDruhyDokladov"), [] { return new TfrmCDruhyDokladov(frmMain->IBD); }},
+        {QStringLiteral("btnDennikClenenie"), [] { return new TfrmCDennikClenenie(frmMain->IBD); }},
     };
     return rows;
 }

@@ -18,6 +18,7 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     counts.complaints = 3;
     counts.service = 4;
     counts.serialNumbers = 5;
+    counts.journal = 60;
     demodata::fill(db.db(), counts);
     demodata::fill(db.db(), counts);  // a second run adds to the first
 
@@ -51,6 +52,14 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
                   .toInt(),
               0)
         << "a return date exactly on the returned ones";
+    EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 120);
+    EXPECT_EQ(scalar(u"select count(*) - count(distinct skratka) from druhy_dokladov"_s).toInt(), 0);
+    EXPECT_EQ(scalar(u"select count(*) - count(distinct nazov) from dennik_clenenie"_s).toInt(), 0);
+    EXPECT_EQ(scalar(u"select count(distinct druh_pohybu) from dennik_clenenie"_s).toInt(), 2) << "both kinds";
+    // The amount the category's kind offers, and only that one.
+    EXPECT_EQ(scalar(u"select count(*) from dennik a join dennik_clenenie d on d.jedin=a.clenenie where "
+                     "(d.druh_pohybu=1 and (a.prijem is null or a.vydaj is not null)) or "
+                     "(d.druh_pohybu=-1 and (a.vydaj is null or a.prijem is not null))"_s)
 }
 
 } // namespace

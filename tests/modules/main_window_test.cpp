@@ -3,6 +3,9 @@
 #include "controls/validated_edit.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
+#include "modules/journal/breakdown.h"
+#include "modules/journal/document_types.h"
+#include "modules/journal/journal_list.h"
 #include "modules/orders/list_window.h"
 #include "platform/computer_name.h"
 #include "shell/main_window.h"
@@ -108,6 +111,29 @@ TEST_F(HlavneOkno, AWorkstationAllowedOnlyToLookAtAddressesIsRefusedOrders)
     });
     QTest::keyClick(main.get(), 'a');
     EXPECT_EQ(scalar(u"select count(*) from adresar"_s).toInt(), 1);
+}
+
+TEST_F(HlavneOkno, OpensTheJournalAndItsTwoCodeListsUnderTheirRights)
+{
+    exec(u"insert into pristupy (jedin, computer_name, dennik_select, druhy_dokladov_select) values (1, '%1', 1, 1)"_s
+             .arg(platform::computerName()));
+    auto main = openMain();
+    QStringList titles;
+    expect<TfrmEDennik>([&](TfrmEDennik& list) {
+        titles << list.windowTitle();
+        key(Qt::Key_Escape);
+    });
+    expect<TfrmCDruhyDokladov>([&](TfrmCDruhyDokladov& list) {
+        titles << list.windowTitle();
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), '6');
+    QTest::keyClick(main.get(), 'd');
+    EXPECT_EQ(titles, (QStringList{u"Evidencia financií"_s, u"Číselník druhov dokladov"_s}));
+    EXPECT_TRUE(presenter.empty());
+    // No right to the breakdown on this workstation.
+    QTest::keyClick(main.get(), 'c');
+    EXPECT_EQ(texts(), QStringList{u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s});
 }
 
 } // namespace

@@ -276,6 +276,97 @@ void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers
     }
 }
 
+// The cash book: document types, categories of both kinds and about a year
+// of entries, most of them small, a few invoices and the monthly rent.
+void addJournal(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, int count)
+{
+    if (count <= 0 || !tableExists(db, tr, QStringLiteral("dennik")))
+        return;
+    auto run = [&](const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> params) {
+        fb::Query q(db, tr);
+        q.sql << sql;
+        for (const auto& [name, value] : params)
+            q.setParam(QString::fromLatin1(name), value);
+        q.execute();
+    };
+    auto nextKey = [&](const char* generator) {
+        fb::Query q(db, tr);
+        q.sql << QStringLiteral("select gen_id(%1,1) from rdb$database").arg(QString::fromLatin1(generator));
+        q.execute();
+        return q.field(0).asInt();
+    };
+    struct Type {
+        const char* skratka;
+        const char* nazov;
+    } const types[] = {{"PPD", "Príjmový pokl. doklad"}, {"VPD", "Výdavkový pokl. doklad"}, {"FA", "Faktúra"},
+                       {"BV", "Bankový výpis"}};
+    QList<int> typeKeys;
+    // A second run reuses the code lists: names and abbreviations stay unique.
+    auto existing = [&](const char* table, const char* column, const char* value) {
+        fb::Query q(db, tr);
+        q.sql << QStringLiteral("select jedin from %1 where %2=:V").arg(QString::fromLatin1(table), QString::fromLatin1(column));
+        q.setParam(QStringLiteral("V"), QString::fromUtf8(value));
+        q.execute();
+        return q.eof() ? 0 : q.field(0).asInt();
+    };
+    for (const Type& t : types) {
+        if (const int key = existing("druhy_dokladov", "skratka", t.skratka)) {
+            typeKeys << key;
+            continue;
+        }
+        typeKeys << nextKey("druhy_dokladov_id");
+        run(QStringLiteral("insert into druhy_dokladov (jedin,skratka,nazov) values (:JEDIN,:SKRATKA,:NAZOV)"),
+            {{"JEDIN", typeKeys.last()}, {"SKRATKA", QString::fromUtf8(t.skratka)}, {"NAZOV", QString::fromUtf8(t.nazov)}});
+    }
+    struct Category {
+        const char* nazov;
+        int druh;  // 0: no kind
+        const char* popis;
+        int type;  // index into types
+        int low, high;  // amount range in whole euros
+    } const categories[] = {
+        {"Tržby za tovar", 1, "Tržba za tovar", 0, 5, 900},
+        {"Tržby za služby", 1, "Servisné práce", 2, 20, 1500},
+        {"Nájom", -1, "Nájomné za prevádzku", 3, 650, 650},
+        {"Energie", -1, "Elektrina a plyn", 3, 80, 240},
+        {"Nákup materiálu", -1, "", 1, 3, 400},
+        {"Poštovné", -1, "Poštovné a známky", 1, 1, 25},
+        {"Vklady a výbery", 0, "", 3, 100, 2000},
+    };
+    QList<int> categoryKeys;
+    for (const Category& c : categories) {
+        if (const int key = existing("dennik_clenenie", "nazov", c.nazov)) {
+            categoryKeys << key;
+            continue;
+        }
+        categoryKeys << nextKey("dennik_clenenie_id");
+        run(QStringLiteral("insert into dennik_clenenie (jedin,nazov,druh_pohybu,popis) values (:JEDIN,:NAZOV,:DRUH,:POPIS)"),
+            {{"JEDIN", categoryKeys.last()}, {"NAZOV", QString::fromUtf8(c.nazov)},
+             {"DRUH", c.druh ? QVariant(c.druh) : QVariant()}, {"POPIS", QString::fromUtf8(c.popis)}});
+    }
+    fb::Query entry(db, tr);
+    entry.sql << QStringLiteral("insert into dennik (jedin,druh_dokladu,datum,adresar,adresar2,clenenie,popis,prijem,vydaj)")
+              << QStringLiteral("values (gen_id(dennik_id,1),:DRUH,:DATUM,:ADRESAR,:ADRESAR2,:CLENENIE,:POPIS,:PRIJEM,:VYDAJ)");
+    for (int i = 0; i < count; ++i) {
+        const int ci = bounded(static_cast<int>(std::size(categories)));
+        const Category& c = categories[ci];
+        // Amounts in cents, kept as text so they land in the column exactly.
+        const qint64 cents = qint64(c.low) * 100 + bounded((c.high - c.low) * 100 + 1);
+        const QString amount = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+        const bool income = c.druh == 1 || (c.druh == 0 && bounded(2));
+        entry.setParam(QStringLiteral("DRUH"), typeKeys[c.druh == 0 ? 3 : c.type]);
+        entry.setParam(QStringLiteral("DATUM"), someTimeAgo(365).date());
+        entry.setParam(QStringLiteral("ADRESAR"), partners[bounded(static_cast<int>(partners.size()))]);
+        entry.setParam(QStringLiteral("ADRESAR2"),
+                       bounded(8) ? QVariant() : QVariant(partners[bounded(static_cast<int>(partners.size()))]));
+        entry.setParam(QStringLiteral("CLENENIE"), categoryKeys[ci]);
+        entry.setParam(QStringLiteral("POPIS"), *c.popis ? QString::fromUtf8(c.popis) : pick(kGoods));
+        entry.setParam(QStringLiteral("PRIJEM"), income ? QVariant(amount) : QVariant());
+        entry.setParam(QStringLiteral("VYDAJ"), income ? QVariant() : QVariant(amount));
+        entry.execute();
+    }
+}
+
 } // namespace
 
 void fill(fb::Database& db, const Counts& counts)
@@ -296,6 +387,7 @@ void fill(fb::Database& db, const Counts& counts)
             if (counts.complaints > 0 && tableExists(db, tr, QStringLiteral("reklamacie")))
                 addComplaints(db, tr, customers, serials, counts.complaints);
             addCases(db, tr, customers, counts);
+            addJournal(db, tr, customers, counts.journal);
         }
         tr.commit();
     } catch (...) {

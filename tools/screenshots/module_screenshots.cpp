@@ -1,4 +1,4 @@
-// Pictures of the address book and the orders with the demo data set, for
+// Pictures of the address book, the orders and the finance journal with the demo data set, for
 // the documentation. Written when VOVEZADUVA_SCREENSHOTS names a folder, e.g.
 //   VOVEZADUVA_SCREENSHOTS=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/module_screenshots
@@ -8,6 +8,8 @@
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/entry_form.h"
 #include "modules/complaints/list_window.h"
+#include "modules/journal/journal_form.h"
+#include "modules/journal/journal_list.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
@@ -99,6 +101,23 @@ TEST_F(Screenshots, SerialNumbersComplaintsAndTheComplaintForm)
 
     expect<TfrmEReklamaciePridaj>([this](TfrmEReklamaciePridaj& f) {
         save(f, u"complaints_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+}
+
+TEST_F(Screenshots, JournalWithItsTotalsAndItsForm)
+{
+    ProgramSettings.DENNIK_DESC = true;
+    auto list = openList<TfrmEDennik>();
+    ProgramSettings.DENNIK_DESC = false;
+    list->resize(1150, 620);
+    list->Refresh();
+    list->ibList->moveTo(2);
+    save(*list, u"journal.png"_s);
+
+    expect<TfrmEDennikPridaj>([this](TfrmEDennikPridaj& f) {
+        save(f, u"journal_form.png"_s);
         f.done(mrCancel);
     });
     list->btnOpravClick();

@@ -1,0 +1,223 @@
+#include "modules/journal/journal_form.h"
+
+#include "controls/currency_edit.h"
+#include "controls/date_edit.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/memo.h"
+#include "controls/validated_edit.h"
+#include "core/kvo_unit.h"
+#include "framework/forms/list_window_support.h"
+#include "framework/forms/lookup_field.h"
+#include "modules/addresses/lookup.h"
+#include "modules/journal/lookups.h"
+#include "platform/fb/query.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TIBCurrencyEdit* amountField(const QString& name, QWidget* parent)
+{
+    auto* e = new TIBCurrencyEdit(parent);
+    e->setObjectName(name);
+    e->setDecimals(2);
+    e->setMaxLength(14);
+    e->setMoneyColor(true);
+    // A cash book takes amounts received or paid, never below zero, and no
+    // more than the column holds.
+    e->AllowNegative = false;
+    e->MaxValue = TfrmEDennikPridaj::kMaxAmount;
+    return e;
+}
+
+} // namespace
+
+TfrmEDennikPridaj::TfrmEDennikPridaj(fb::Database& db, QWidget* parent)
+    : EntryForm(db, parent)
+{
+    setObjectName(u"frmEDennikPridaj"_s);
+    CaptionAdd = u"Pridanie záznamu"_s;
+    CaptionEdit = u"Oprava záznamu"_s;
+    CaptionView = u"Zobrazenie záznamu"_s;
+    CaptionCopy = u"Kópia záznamu"_s;
+    Table = u"dennik"_s;
+    ReadSql = {u"SELECT DRUH_DOKLADU,DATUM,ADRESAR,ADRESAR2,CLENENIE,"_s,
+               u"POPIS,PRIJEM,VYDAJ,POZNAMKA FROM DENNIK"_s, u"where jedin=:JEDIN"_s};
+    InsertSql = {u"INSERT INTO DENNIK (JEDIN,DRUH_DOKLADU,DATUM,ADRESAR,"_s,
+                 u"ADRESAR2,CLENENIE,POPIS,PRIJEM,VYDAJ,POZNAMKA)"_s,
+                 u"VALUES (:JEDIN,:DRUH_DOKLADU,:DATUM,:ADRESAR,:ADRESAR2,"_s,
+                 u":CLENENIE,:POPIS,:PRIJEM,:VYDAJ,:POZNAMKA);"_s};
+    UpdateSql = {u"UPDATE DENNIK SET DRUH_DOKLADU=:DRUH_DOKLADU,"_s,
+                 u"DATUM=:DATUM,ADRESAR=:ADRESAR,ADRESAR2=:ADRESAR2,"_s,
+                 u"CLENENIE=:CLENENIE,POPIS=:POPIS,PRIJEM=:PRIJEM,"_s,
+                 u"VYDAJ=:VYDAJ,POZNAMKA=:POZNAMKA WHERE JEDIN=:JEDIN"_s};
+
+    eDBDruhDokladu = modules::journal::DruhDokladuCombo(db, this);
+    eDBDruhDokladu->setObjectName(u"eDBDruhDokladu"_s);
+    eDBDruhDokladu->setRequired(true);
+    eDBDruhDokladu->setMinimumWidth(260);
+    btnDBDruhDokladu = AddPickButton();
+    btnDBDruhDokladu->setObjectName(u"btnDBDruhDokladu"_s);
+    AddRow(u"Druh dokladu:"_s, eDBDruhDokladu, btnDBDruhDokladu);
+    lookupDruhDokladu = AddLookup(eDBDruhDokladu, btnDBDruhDokladu, modules::journal::DruhyDokladovLookup(db));
+
+    eDBDatum = new TIBDate(this);
+    eDBDatum->setObjectName(u"eDBDatum"_s);
+    eDBDatum->setRequired(true);
+    AddRow(u"Dátum:"_s, eDBDatum);
+
+    eDBAdresar = modules::CustomerCombo(db, this, 75);
+    eDBAdresar->setObjectName(u"eDBAdresar"_s);
+    eDBAdresar->setRequired(true);
+    eDBAdresar->setMinimumWidth(420);
+    btnDBAdresar = AddPickButton();
+    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
+    AddRow(u"Partner:"_s, eDBAdresar, btnDBAdresar);
+    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+
+    eDBAdresar2 = modules::CustomerCombo(db, this, 75);
+    eDBAdresar2->setObjectName(u"eDBAdresar2"_s);
+    eDBAdresar2->setMinimumWidth(420);
+    btnDBAdresar2 = AddPickButton();
+    btnDBAdresar2->setObjectName(u"btnDBAdresar2"_s);
+    AddRow(u"Sprostredkovateľ:"_s, eDBAdresar2, btnDBAdresar2);
+    lookupAdresar2 = AddLookup(eDBAdresar2, btnDBAdresar2, modules::AdresarLookup(db));
+
+    eDBClenenie = modules::journal::ClenenieCombo(db, this, true);
+    eDBClenenie->setObjectName(u"eDBClenenie"_s);
+    eDBClenenie->setRequired(true);
+    eDBClenenie->setMinimumWidth(260);
+    btnDBClenenie = AddPickButton();
+    btnDBClenenie->setObjectName(u"btnDBClenenie"_s);
+    AddRow(u"Členenie:"_s, eDBClenenie, btnDBClenenie);
+    lookupClenenie = AddLookup(eDBClenenie, btnDBClenenie, modules::journal::ClenenieLookup(db));
+    // Nothing is added to these two lists from here: a name they do not hold is an error.
+    eDBDruhDokladu->SNotFoundErrorText = 1019;
+    eDBClenenie->SNotFoundErrorText = 1019;
+
+    eDBPopis = new TIBEdit(this);
+    eDBPopis->setObjectName(u"eDBPopis"_s);
+    eDBPopis->setMaxLength(50);
+    eDBPopis->setMinimumWidth(360);
+    AddRow(u"Popis:"_s, eDBPopis);
+
+    eDBPrijem = amountField(u"eDBPrijem"_s, this);
+    lblPrijem = AddRow(u"Príjem"_s, eDBPrijem);
+    eDBVydaj = amountField(u"eDBVydaj"_s, this);
+    lblVydaj = AddRow(u"Výdaj"_s, eDBVydaj);
+    for (QWidget* w : {static_cast<QWidget*>(lblPrijem), static_cast<QWidget*>(eDBPrijem),
+                       static_cast<QWidget*>(lblVydaj), static_cast<QWidget*>(eDBVydaj)}) {
+        // The form keeps its size while an amount comes and goes.
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+
+    eDBPoznamka = new TIBMemo;
+    eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
+    gbPoznamka = AddMemoGroup(u"&Poznámka:"_s, eDBPoznamka);
+    gbPoznamka->setObjectName(u"gbPoznamka"_s);
+
+    Bind(u"DRUH_DOKLADU"_s, eDBDruhDokladu);
+    Bind(u"DATUM"_s, eDBDatum);
+    Bind(u"ADRESAR"_s, eDBAdresar);
+    Bind(u"ADRESAR2"_s, eDBAdresar2);
+    Bind(u"CLENENIE"_s, eDBClenenie);
+    Bind(u"POPIS"_s, eDBPopis);
+    Bind(u"POZNAMKA"_s, eDBPoznamka);
+    // Read in RecordRead; written only while shown.
+    BindValue(u"PRIJEM"_s, [this] { return amount(eDBPrijem); });
+    BindValue(u"VYDAJ"_s, [this] { return amount(eDBVydaj); });
+    ValidationOrder = {eDBPopis, eDBAdresar, eDBAdresar2, eDBDruhDokladu, eDBDatum, eDBClenenie, eDBPrijem, eDBVydaj};
+    TabOrder({eDBDruhDokladu, eDBDatum, eDBAdresar, eDBAdresar2, eDBClenenie, eDBPopis, eDBPrijem, eDBVydaj,
+              eDBPoznamka});
+
+    eDBClenenie->OnChange = [this](QObject*) { eDBClenenieChange(); };
+    eDBClenenie->OnExit = [this](QObject*) { eDBClenenieExit(); };
+    eDBPrijem->OnChange = [this](QObject*) { eDBPrijemChange(); };
+    eDBVydaj->OnChange = [this](QObject*) { eDBPrijemChange(); };
+}
+
+QVariant TfrmEDennikPridaj::amount(const TIBCurrencyEdit* edit) const
+{
+    if (edit->isHidden())
+        return {};
+    // The text as typed, to the hundredth, so no binary rounding reaches the column.
+    return QVariant(edit->formatted(edit->Value()));
+}
+
+void TfrmEDennikPridaj::showAmounts(bool prijem, bool vydaj)
+{
+    lblPrijem->setVisible(prijem);
+    eDBPrijem->setVisible(prijem);
+    lblVydaj->setVisible(vydaj);
+    eDBVydaj->setVisible(vydaj);
+}
+
+void TfrmEDennikPridaj::eDBClenenieChange()
+{
+    const QVariant kind = eDBClenenie->GetSKeyValue().isNull() ? QVariant() : eDBClenenie->GetSKeyValue2();
+    if (kind.isNull() || !kind.isValid()) {
+        eDBPrijemChange();
+        return;
+    }
+    if (kind.toInt() == 1)
+        showAmounts(true, false);
+    else if (kind.toInt() == -1)
+        showAmounts(false, true);
+}
+
+void TfrmEDennikPridaj::eDBPrijemChange()
+{
+    const QVariant kind = eDBClenenie->GetSKeyValue().isNull() ? QVariant() : eDBClenenie->GetSKeyValue2();
+    if (!kind.isNull() && kind.isValid())
+        return;
+    if (eDBPrijem->Value() != 0)
+        showAmounts(true, false);
+    else if (eDBVydaj->Value() != 0)
+        showAmounts(false, true);
+    else
+        showAmounts(true, true);
+}
+
+void TfrmEDennikPridaj::eDBClenenieExit()
+{
+    const QString popis = eDBClenenie->GetSKeyValue().isNull() ? QString() : eDBClenenie->GetSKeyValue3().toString();
+    if (!popis.isEmpty() && eDBPopis->text().isEmpty())
+        eDBPopis->setText(popis);
+}
+
+void TfrmEDennikPridaj::ClearAll()
+{
+    EntryForm::ClearAll();
+    eDBPrijem->Clear();
+    eDBVydaj->Clear();
+    eDBDruhDokladu->FindIt(framework::RememberedValue(this, QString::fromLatin1(kRememberedDruhDokladu), 0));
+    eDBDatum->setDate(QDate::currentDate());
+    eDBClenenieChange();
+}
+
+void TfrmEDennikPridaj::RecordRead(fb::Query& row)
+{
+    // An empty amount shows as 0.
+    for (auto [column, edit] : {std::pair{u"PRIJEM"_s, eDBPrijem}, std::pair{u"VYDAJ"_s, eDBVydaj}}) {
+        const fb::Field f = row.field(column);
+        edit->setDataValue(f.isNull() ? QVariant(0) : QVariant(f.asString()));
+    }
+    eDBClenenieChange();
+}
+
+void TfrmEDennikPridaj::done(int result)
+{
+    // A copy is in add mode by now.
+    if (Tag == framework::emAdd && (result == mrOk || result == mrRetry))
+        framework::RememberValue(this, QString::fromLatin1(kRememberedDruhDokladu), eDBDruhDokladu->GetSKeyValue());
+    EntryForm::done(result);
+}

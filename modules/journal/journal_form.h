@@ -1,0 +1,71 @@
+#pragma once
+
+// TfrmEDennikPridaj: one journal entry added, corrected, viewed or copied.
+// The breakdown category decides which amount the entry takes: its kind of
+// movement offers only "Príjem" (1) or only "Výdaj" (-1); without a kind the
+// amount typed first decides. A hidden amount is stored as nothing.
+
+#include "framework/forms/entry_form.h"
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class TIBComboBox;
+class TIBCurrencyEdit;
+class TIBDate;
+class TIBEdit;
+class TIBMemo;
+
+namespace framework {
+class LookupField;
+}
+
+class TfrmEDennikPridaj : public framework::EntryForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEDennikPridaj(fb::Database& db, QWidget* parent = nullptr);
+
+    // Where the document type used last is remembered, beside the form's placement.
+    static constexpr const char* kRememberedDruhDokladu = "eDBDruhDokladu.SKeyValue";
+    // The largest amount the money columns hold (numeric(11,2)).
+    static constexpr double kMaxAmount = 999999999.99;
+
+    TIBComboBox* eDBDruhDokladu;
+    QToolButton* btnDBDruhDokladu;
+    TIBDate* eDBDatum;
+    TIBComboBox* eDBAdresar;
+    QToolButton* btnDBAdresar;
+    TIBComboBox* eDBAdresar2;
+    QToolButton* btnDBAdresar2;
+    TIBComboBox* eDBClenenie;
+    QToolButton* btnDBClenenie;
+    TIBEdit* eDBPopis;
+    QLabel* lblPrijem;
+    TIBCurrencyEdit* eDBPrijem;
+    QLabel* lblVydaj;
+    TIBCurrencyEdit* eDBVydaj;
+    QGroupBox* gbPoznamka;
+    TIBMemo* eDBPoznamka;
+    framework::LookupField* lookupDruhDokladu;
+    framework::LookupField* lookupAdresar;
+    framework::LookupField* lookupAdresar2;
+    framework::LookupField* lookupClenenie;
+
+    void ClearAll() override;
+    void done(int result) override;
+
+    // The category's kind of movement shows one amount; without one the amounts decide.
+    void eDBClenenieChange();
+    // Only while the category has no kind: a non-zero amount hides the other one.
+    void eDBPrijemChange();
+    // The category's default description fills an empty description.
+    void eDBClenenieExit();
+
+protected:
+    void RecordRead(fb::Query& row) override;
+
+private:
+    void showAmounts(bool prijem, bool vydaj);
+    QVariant amount(const TIBCurrencyEdit* edit) const;
+};

@@ -1,0 +1,654 @@
+// The finance journal with its document types and breakdown: the totals of
+// the status bar, the filters, the amount rules of the entry form, copying,
+// the remembered document type, refused input and deletes, and a row held by
+// another workstation.
+#include "controls/currency_edit.h"
+#include "controls/date_edit.h"
+#include "controls/kvo_button.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/memo.h"
+#include "controls/validated_edit.h"
+#include "modules/journal/breakdown.h"
+#include "modules/journal/document_types.h"
+#include "modules/journal/journal_form.h"
+#include "modules/journal/journal_list.h"
+#include "shell/main_window.h"
+#include "tests/modules/module_fixture.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using modulestest::focused;
+using modulestest::key;
+using modulestest::type;
+
+namespace {
+
+const QString kNull = u"null"_s;
+
+class Financie : public modulestest::ModuleFixture {
+protected:
+    Financie()
+    {
+        contacts({u"Adamec Jozef"_s, u"Baláž Eva"_s, u"Čech Dušan"_s});
+        exec(u"insert into druhy_dokladov (jedin, skratka, nazov) values (1, 'PPD', 'Príjmový doklad')"_s);
+        exec(u"insert into druhy_dokladov (jedin, skratka, nazov) values (2, 'VPD', 'Výdavkový doklad')"_s);
+        exec(u"insert into druhy_dokladov (jedin, skratka, nazov) values (3, 'FA', 'Faktúra')"_s);
+        exec(u"set generator druhy_dokladov_id to 100"_s);
+        exec(u"insert into dennik_clenenie (jedin, nazov, druh_pohybu, popis) values (1, 'Tržby', 1, 'Tržba za tovar')"_s);
+        exec(u"insert into dennik_clenenie (jedin, nazov, druh_pohybu, popis) values (2, 'Nájom', -1, 'Nájomné')"_s);
+        exec(u"insert into dennik_clenenie (jedin, nazov) values (3, 'Rôzne')"_s);
+        exec(u"set generator dennik_clenenie_id to 100"_s);
+        exec(u"set generator dennik_id to 100"_s);
+    }
+
+    // A journal entry; amounts as SQL literals ("100.00" or "null").
+    void entry(int jedin, const QString& prijem, const QString& vydaj, int adresar = 1, int druh = 1,
+               const QString& clenenie = u"3"_s, const QString& datum = u"2024-03-05"_s,
+               const QString& popis = u"popis"_s, const QString& adresar2 = kNull)
+    {
+        exec(u"insert into dennik (jedin, druh_dokladu, datum, adresar, adresar2, clenenie, popis, prijem, vydaj) "
+             "values (%1, %2, '%3', %4, %5, %6, '%7', %8, %9)"_s.arg(jedin)
+                 .arg(druh)
+                 .arg(datum)
+                 .arg(adresar)
+                 .arg(adresar2, clenenie, popis, prijem, vydaj));
+    }
+
+    static QStringList panels(TfrmEDennik& list)
+    {
+        QStringList t;
+        for (int i = 0; i < 5; ++i) {
+            auto* l = list.sbStatus->findChild<QLabel*>(u"pnlStatus%1"_s.arg(i));
+            t << (l ? l->text() : u"<none>"_s);
+        }
+        return t;
+    }
+
+    QString row(int jedin)
+    {
+        return scalar(u"select druh_dokladu||'|'||datum||'|'||adresar||'|'||coalesce(adresar2,'-')||'|'||"
+                      "coalesce(clenenie,'-')||'|'||coalesce(popis,'-')||'|'||coalesce(prijem,'-')||'|'||"
+                      "coalesce(vydaj,'-') from dennik where jedin=%1"_s.arg(jedin))
+            .toString();
+    }
+};
+
+// The regional format of the status bar: Slovak here, separators and the euro.
+class SlovakLocale {
+public:
+    SlovakLocale() { QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia)); }
+    ~SlovakLocale() { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+// "%9.2n " + currency for an amount written with Slovak separators.
+QString money(const QString& slovak)
+{
+    QString s = slovak;
+    s.replace(u' ', QLocale().groupSeparator());
+    if (s.startsWith(u'-'))
+        s.replace(0, 1, QLocale().negativeSign());
+    return s.rightJustified(9, u' ') + u' ' + QLocale().currencySymbol();
+}
+
+TEST_F(Financie, TheStatusBarTotalsTheWholeListExactlyInTheRegionalFormat)
+{
+    SlovakLocale slovak;
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        QString count, prijem, vydaj, zostatok;
+    } cases[] = {
+        {"empty", [] {}, u"0"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s},
+        {"received, nothing, empty amounts",
+         [&] {
+             entry(1, u"100.00"_s, kNull);
+             entry(2, u"0"_s, u"40.50"_s);
+             entry(3, kNull, u"10.00"_s);
+         },
+         u"3"_s, u"100,00"_s, u"50,50"_s, u"49,50"_s},
+        {"a hundred receipts of 0.10",
+         [&] {
+             for (int i = 1; i <= 100; ++i)
+                 entry(i, u"0.10"_s, kNull);
+         },
+         u"100"_s, u"10,00"_s, u"0,00"_s, u"10,00"_s},
+        {"thousands and a negative balance",
+         [&] {
+             entry(1, u"1234567.89"_s, kNull);
+             entry(2, kNull, u"2000000.00"_s);
+         },
+         u"2"_s, u"1 234 567,89"_s, u"2 000 000,00"_s, u"-765 432,11"_s},
+    };
+    for (const Case& c : cases) {
+        exec(u"delete from dennik"_s);
+        c.fill();
+        auto list = openList<TfrmEDennik>();
+        EXPECT_TRUE(list->sbStatus->isVisible());
+        EXPECT_EQ(panels(*list), (QStringList{u"Počet záznamov: "_s + c.count, u"Príjmy: "_s + money(c.prijem),
+                                             u"Výdaje: "_s + money(c.vydaj), u"Zostatok: "_s + money(c.zostatok), QString()}))
+            << c.name;
+    }
+}
+
+TEST_F(Financie, TotalsFollowTheFilterAndTheMarkedOnlyView)
+{
+    entry(1, u"100.00"_s, kNull, 1);
+    entry(2, kNull, u"30.00"_s, 2);
+    entry(3, u"5.00"_s, kNull, 1);
+    auto list = openList<TfrmEDennik>();
+    list->eDBAdresar->FindIt(1);
+    list->Refresh();
+    EXPECT_EQ(panels(*list).value(0), u"Počet záznamov: 2"_s);
+    EXPECT_TRUE(panels(*list).value(1).contains(u"105"_s));
+
+    list->btnFilterZrusClick(false);
+    ASSERT_TRUE(list->Locate(2));
+    list->gr1->setFocus();
+    key(Qt::Key_Space);
+    key(Qt::Key_Slash);
+    EXPECT_EQ(keys(*list), QList<qint64>{2});
+    EXPECT_EQ(panels(*list).value(0), u"Počet záznamov: 1"_s);
+    EXPECT_TRUE(panels(*list).value(2).contains(u"30"_s));
+}
+
+TEST_F(Financie, FiltersByTypeDatesPartnerNotIntermediaryCategoryAndDescription)
+{
+    entry(1, u"1"_s, kNull, 1, 1, u"1"_s, u"2024-03-01"_s, u"tržba pokladňa"_s);
+    entry(2, u"1"_s, kNull, 2, 3, u"3"_s, u"2024-03-10"_s, u"faktúra za služby"_s, u"1"_s);
+    entry(3, kNull, u"1"_s, 3, 2, u"2"_s, u"2024-03-20"_s, u"nájomné marec"_s);
+    auto list = openList<TfrmEDennik>();
+    ASSERT_EQ(keys(*list).size(), 3);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        QList<qint64> expected;
+    } cases[] = {
+        {"document type", [&] { list->eDBDruhDokladu->FindIt(3); }, {2}},
+        {"from date", [&] { list->eDBDatum->setDate(QDate(2024, 3, 10)); }, {2, 3}},
+        {"to date", [&] { list->eDBDatum2->setDate(QDate(2024, 3, 10)); }, {1, 2}},
+        {"dates reversed", [&] {
+             list->eDBDatum->setDate(QDate(2024, 3, 20));
+             list->eDBDatum2->setDate(QDate(2024, 3, 2));
+         }, {2, 3}},
+        // Adamec is the intermediary of entry 2, its partner only of entry 1.
+        {"partner", [&] { list->eDBAdresar->FindIt(1); }, {1}},
+        {"category", [&] { list->eDBClenenie->FindIt(2); }, {3}},
+        {"description containing", [&] { list->eDBPopis->setText(u"za služby"_s); }, {2}},
+    };
+    for (const Case& c : cases) {
+        list->btnFilterZrusClick(false);
+        c.set();
+        list->Refresh();
+        QList<qint64> got = keys(*list);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    // The reversed dates were put in order in the fields too.
+    list->btnFilterZrusClick(false);
+    list->eDBDatum->setDate(QDate(2024, 3, 20));
+    list->eDBDatum2->setDate(QDate(2024, 3, 2));
+    list->Refresh();
+    EXPECT_EQ(list->eDBDatum->Date().toDate(), QDate(2024, 3, 2));
+    // X clears every filter.
+    list->gr1->setFocus();
+    key(Qt::Key_X);
+    EXPECT_EQ(keys(*list).size(), 3);
+    EXPECT_TRUE(list->eDBDatum->Date().isNull());
+}
+
+TEST_F(Financie, AnEntryTypedWithTheKeyboardFollowsTheAmountRuleAndRemembersItsType)
+{
+    auto list = openList<TfrmEDennik>();
+    expect<TfrmEDennikPridaj>([&](TfrmEDennikPridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Pridanie záznamu"_s);
+        EXPECT_EQ(focused(), f.eDBDruhDokladu);
+        EXPECT_TRUE(f.eDBDruhDokladu->currentText().isEmpty()) << "nothing remembered yet";
+        EXPECT_EQ(f.eDBDatum->Date().toDate(), QDate::currentDate());
+        type(u"Faktúra - FA"_s);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        type(u"Baláž Eva, Žilina"_s);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), f.eDBClenenie);
+        type(u"Rôzne"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), f.eDBPopis);
+        EXPECT_TRUE(f.eDBPopis->text().isEmpty()) << "the category has no description";
+        type(u"oprava strechy"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), f.eDBPrijem);
+        EXPECT_FALSE(f.eDBPrijem->isHidden());
+        EXPECT_FALSE(f.eDBVydaj->isHidden());
+        type(u"25"_s);
+        EXPECT_TRUE(f.eDBVydaj->isHidden()) << "a received amount without a kind hides the paid one";
+        key(Qt::Key_V);  // clears to 0
+        EXPECT_FALSE(f.eDBVydaj->isHidden()) << "0 offers both again";
+        type(u"12,5"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_TRUE(presenter.empty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(row(101), u"3|%1|2|-|3|oprava strechy|12.50|-"_s.arg(QDate::currentDate().toString(Qt::ISODate)));
+    EXPECT_EQ(list->CurrentKey().toLongLong(), 101);
+    EXPECT_EQ(field(*list, u"DRUH_DOKLADU"_s), u"FA"_s);
+
+    // The next entry starts with the type used last, and so does the next run.
+    for (int run = 0; run < 2; ++run) {
+        expect<TfrmEDennikPridaj>([](TfrmEDennikPridaj& f) {
+            EXPECT_EQ(f.eDBDruhDokladu->GetSKeyValue().toInt(), 3);
+            key(Qt::Key_Escape);
+        });
+        if (run == 1)
+            list = openList<TfrmEDennik>();
+        list->gr1->setFocus();
+        key(Qt::Key_P);
+    }
+}
+
+TEST_F(Financie, TheCategorysKindOffersOneAmountAndAHiddenAmountIsStoredAsNothing)
+{
+    struct Case {
+        const char* category;
+        const char* typedFirst;   // into the amount offered before the category is chosen
+        bool prijemShown, vydajShown;
+        QString popisTyped;       // before the category
+        QString stored;           // popis|prijem|vydaj
+    } cases[] = {
+        {"Tržby", "Výdaj", true, false, {}, u"Tržba za tovar|100.00|-"_s},
+        {"Nájom", "Príjem", false, true, {}, u"Nájomné|-|100.00"_s},
+        {"Nájom", "Príjem", false, true, u"vlastný"_s, u"vlastný|-|100.00"_s},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        ++id;
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            if (!c.popisTyped.isEmpty())
+                f.eDBPopis->setText(c.popisTyped);
+            // 40 typed into one amount first: with no category it hides the other.
+            TIBCurrencyEdit* first = QLatin1String(c.typedFirst) == QLatin1String("Výdaj") ? f.eDBVydaj : f.eDBPrijem;
+            first->setFocus();
+            type(u"40"_s);
+            EXPECT_TRUE((first == f.eDBVydaj ? f.eDBPrijem : f.eDBVydaj)->isHidden()) << c.category;
+            f.eDBClenenie->setFocus();
+            type(QString::fromUtf8(c.category));
+            key(Qt::Key_Tab);
+            EXPECT_EQ(f.eDBPrijem->isHidden(), !c.prijemShown) << c.category;
+            EXPECT_EQ(f.eDBVydaj->isHidden(), !c.vydajShown) << c.category;
+            TIBCurrencyEdit* shown = c.prijemShown ? f.eDBPrijem : f.eDBVydaj;
+            shown->setFocus();
+            shown->selectAll();
+            type(u"100"_s);
+            key(Qt::Key_F12);
+        });
+        EXPECT_EQ(framework::ExecModal(f), mrOk) << c.category;
+        EXPECT_EQ(scalar(u"select popis||'|'||coalesce(prijem,'-')||'|'||coalesce(vydaj,'-') from dennik where jedin=%1"_s
+                             .arg(id))
+                      .toString(),
+                  c.stored)
+            << c.category;
+    }
+}
+
+TEST_F(Financie, CopyingMakesASecondEntryWithANewKeyAndLeavesTheSourceAlone)
+{
+    entry(1, u"100.00"_s, kNull, 2, 3, u"1"_s, u"2024-03-05"_s, u"tržba"_s, u"3"_s);
+    exec(u"update dennik set poznamka='pokladňa 1' where jedin=1"_s);
+    const QString source = row(1);
+    auto list = openList<TfrmEDennik>();
+    EXPECT_TRUE(list->btnKopia->isVisible());
+    expect<TfrmEDennikPridaj>([](TfrmEDennikPridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Kópia záznamu"_s);
+        EXPECT_EQ(f.eDBAdresar2->GetSKeyValue().toInt(), 3);
+        EXPECT_TRUE(f.eDBVydaj->isHidden()) << "the copied category's kind holds";
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_K);
+    EXPECT_EQ(row(1), source);
+    EXPECT_EQ(row(101), source);
+    EXPECT_EQ(scalar(u"select poznamka from dennik where jedin=101"_s).toString(), u"pokladňa 1"_s);
+    EXPECT_EQ(keys(*list).size(), 2);
+
+    // F5 too; a workstation that may not add is refused.
+    PristupovePrava[DENNIK_INSERT] = false;
+    key(Qt::Key_F5);
+    EXPECT_EQ(presenter.last().text, u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s);
+    EXPECT_EQ(keys(*list).size(), 2);
+}
+
+TEST_F(Financie, ViewingWithoutTheRightShowsTheEntryReadOnlyUnderItsCaption)
+{
+    entry(1, kNull, u"40.50"_s, 1, 2, u"2"_s);
+    PristupovePrava[DENNIK_UPDATE] = false;
+    auto list = openList<TfrmEDennik>();
+    expect<TfrmEDennikPridaj>([](TfrmEDennikPridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Zobrazenie záznamu"_s);
+        EXPECT_TRUE(f.btnDBClenenie->isHidden());
+        EXPECT_TRUE(f.eDBPrijem->isHidden());
+        EXPECT_EQ(f.eDBVydaj->Value(), 40.5);
+        f.eDBPopis->setText(u"zmenené"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(scalar(u"select popis from dennik"_s).toString(), u"popis"_s);
+}
+
+TEST_F(Financie, RefusedAmountsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmEDennikPridaj&)> act;
+        long code;          // the message number shown on saving; 0: a text message
+        QString message;    // the start of a text message
+    } cases[] = {
+        {"negative", [](TfrmEDennikPridaj&) { type(u"-5"_s); }, 1036, {}},
+        {"over the column's range", [](TfrmEDennikPridaj&) { type(u"1000000000"_s); }, 0,
+         u"Zadaná hodnota je väčšia ako povolená."_s},
+    };
+    for (const Case& c : cases) {
+        presenter.clear();
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            f.eDBClenenie->FindIt(3);
+            f.eDBPrijem->setFocus();
+            c.act(f);
+            key(Qt::Key_F12);
+            EXPECT_TRUE(f.isVisible()) << c.name;
+            EXPECT_EQ(focused(), f.eDBPrijem) << c.name;
+            key(Qt::Key_Escape);
+        });
+        EXPECT_EQ(framework::ExecModal(f), mrCancel);
+        ASSERT_FALSE(presenter.empty()) << c.name;
+        if (c.code)
+            EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
+        else
+            EXPECT_TRUE(presenter.last().text.startsWith(c.message)) << presenter.last().text.toStdString();
+        EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 0) << c.name;
+    }
+}
+
+TEST_F(Financie, LettersAndAPastedThousandsSeparatorNeverReachTheAmount)
+{
+    TfrmEDennikPridaj f(db.db());
+    f.ClearAll();
+    activate(&f);
+    // The required document type would speak up as the focus leaves it empty.
+    f.eDBDruhDokladu->FindIt(1);
+    f.eDBPrijem->setFocus();
+    type(u"1a2x,5b"_s);
+    EXPECT_EQ(f.eDBPrijem->Value(), 12.5) << f.eDBPrijem->text().toStdString();
+    // A pasted amount with group separators is not read as a smaller number: it is refused whole.
+    for (const QString& pasted : {u"1 234,50"_s, u"1.234,50"_s, u"1,234.50"_s}) {
+        f.eDBPrijem->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.eDBPrijem->Value(), 12.5) << pasted.toStdString();
+    }
+    // A plain amount pastes.
+    f.eDBPrijem->selectAll();
+    QApplication::clipboard()->setText(u"1234,50"_s);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.eDBPrijem->Value(), 1234.5);
+    f.close();
+}
+
+TEST_F(Financie, TheCategorysDescriptionFillsOnlyAnEmptyDescriptionAndThePickMovesOn)
+{
+    TfrmEDennikPridaj f(db.db());
+    f.ClearAll();
+    f.Tag = framework::emAdd;
+    activate(&f);
+    f.eDBDruhDokladu->FindIt(1);
+    f.eDBClenenie->setFocus();
+    expect<TfrmCDennikClenenie>([](TfrmCDennikClenenie& list) {
+        EXPECT_EQ(list.Tag, 1);
+        list.gr1->setFocus();
+        ASSERT_TRUE(list.Locate(2));
+        key(Qt::Key_Return);
+    });
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(f.eDBClenenie->currentText(), u"Nájom"_s);
+    EXPECT_EQ(focused(), f.eDBPopis);
+    EXPECT_EQ(f.eDBPopis->text(), u"Nájomné"_s);
+    EXPECT_TRUE(f.eDBPrijem->isHidden());
+
+    // The document type by its list too.
+    f.eDBDruhDokladu->setFocus();
+    expect<TfrmCDruhyDokladov>([](TfrmCDruhyDokladov& list) {
+        ASSERT_TRUE(list.Locate(2));
+        key(Qt::Key_Return);
+    });
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(f.eDBDruhDokladu->GetSKeyValue().toInt(), 2);
+    f.close();
+}
+
+TEST_F(Financie, AMissingTypePartnerOrCategoryKeepsTheFormOpen)
+{
+    auto list = openList<TfrmEDennik>();
+    expect<TfrmEDennikPridaj>([this](TfrmEDennikPridaj& f) {
+        type(u"Faktúra - FA"_s);
+        key(Qt::Key_F12);
+        EXPECT_EQ(focused(), f.eDBAdresar);
+        f.eDBAdresar->FindIt(1);
+        f.eDBDruhDokladu->Clear();
+        key(Qt::Key_F12);
+        EXPECT_EQ(focused(), f.eDBDruhDokladu);
+        f.eDBDruhDokladu->FindIt(1);
+        key(Qt::Key_F12);
+        EXPECT_EQ(focused(), f.eDBClenenie);
+        EXPECT_EQ(codes(), (QList<long>{1001, 1001, 1001}));
+        key(Qt::Key_Escape);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 0);
+}
+
+TEST_F(Financie, AnEntryHeldByAnotherWorkstationIsNotDeletedAndIsOnceLetGo)
+{
+    entry(1, u"10.00"_s, kNull);
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << u"update dennik set popis='inde' where jedin=1"_s;
+    lock.execute();
+
+    auto list = openList<TfrmEDennik>();
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(codes(), QList<long>{335544345});
+    EXPECT_EQ(keys(*list), QList<qint64>{1});
+
+    holder.rollback();
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(keys(*list).isEmpty());
+    EXPECT_EQ(panels(*list).value(0), u"Počet záznamov: 0"_s);
+}
+
+// --- document types ---
+
+TEST_F(Financie, DocumentTypesTakeAnUpperCaseAbbreviationAndRefuseDuplicatesInOneSeries)
+{
+    auto list = openList<TfrmCDruhyDokladov>();
+    EXPECT_EQ(list->windowTitle(), u"Číselník druhov dokladov"_s);
+    expect<TfrmCDruhyDokladovPridaj>([](TfrmCDruhyDokladovPridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Pridanie druhu dokladu"_s);
+        type(u"pp"_s);
+        key(Qt::Key_Tab);
+        type(u"Pokladničný doklad"_s);
+        key(Qt::Key_F11);
+    });
+    expect<TfrmCDruhyDokladovPridaj>([this](TfrmCDruhyDokladovPridaj& f) {
+        type(u"pp"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(codes(), QList<long>{1004}) << "the abbreviation of the first one";
+        EXPECT_EQ(focused(), f.eDBSkratka);
+        f.eDBSkratka->selectAll();
+        type(u"PK"_s);
+        key(Qt::Key_Tab);
+        type(u"faktúra"_s);
+        key(Qt::Key_F12);
+        EXPECT_EQ(codes(), (QList<long>{1004, 1004})) << "a name differing only in case";
+        f.eDBNazov->selectAll();
+        type(u"Pokladnica"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select list(skratka||'='||nazov, ';') from (select * from druhy_dokladov where jedin>100 order by jedin)"_s)
+                  .toString(),
+              u"PP=Pokladničný doklad;PK=Pokladnica"_s);
+
+    // Its own abbreviation and name are no duplicates of itself.
+    ASSERT_TRUE(list->Locate(101));
+    expect<TfrmCDruhyDokladovPridaj>([](TfrmCDruhyDokladovPridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Oprava druhu dokladu"_s);
+        key(Qt::Key_Tab);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(codes(), (QList<long>{1004, 1004}));
+}
+
+TEST_F(Financie, AUsedDocumentTypeIsNotDeletedAloneNorAmongMarkedOnes)
+{
+    entry(1, u"1"_s, kNull, 1, 2);
+    auto list = openList<TfrmCDruhyDokladov>();
+    ASSERT_TRUE(list->Locate(2));
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(codes(), QList<long>{2008});
+    EXPECT_TRUE(presenter.last().text.endsWith(u"Nie je možné vymazať druh dokladu, ktorý je už použitý vo financiách."_s))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(presenter.last().type, mtWarning);
+
+    list->gr1->CheckVisible();
+    presenter.clear();
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(codes(), QList<long>{2008});
+    EXPECT_EQ(scalar(u"select count(*) from druhy_dokladov"_s).toInt(), 3);
+
+    list->gr1->UnCheckAll();
+    ASSERT_TRUE(list->Locate(3));
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(keys(*list), (QList<qint64>{1, 2}));
+}
+
+TEST_F(Financie, ADocumentTypeHeldByAnotherWorkstationKeepsTheTypedNameUntilItIsLetGo)
+{
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << u"update druhy_dokladov set nazov='Faktúra došlá' where jedin=3"_s;
+    lock.execute();
+
+    auto list = openList<TfrmCDruhyDokladov>();
+    ASSERT_TRUE(list->Locate(3));
+    expect<TfrmCDruhyDokladovPridaj>([&](TfrmCDruhyDokladovPridaj& f) {
+        key(Qt::Key_Tab);
+        f.eDBNazov->selectAll();
+        type(u"Faktúra vydaná"_s);
+        key(Qt::Key_F12);
+        EXPECT_EQ(codes(), QList<long>{335544345});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBNazov->text(), u"Faktúra vydaná"_s);
+        holder.rollback();
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(scalar(u"select nazov from druhy_dokladov where jedin=3"_s).toString(), u"Faktúra vydaná"_s);
+}
+
+// --- breakdown ---
+
+TEST_F(Financie, ACategoryIsAddedWithItsKindAndDescriptionAndItsNameIsUnique)
+{
+    auto list = openList<TfrmCDennikClenenie>();
+    EXPECT_EQ(list->windowTitle(), u"Číselník členenia financií"_s);
+    ASSERT_TRUE(list->Locate(1));
+    EXPECT_EQ(field(*list, u"DRUH_POHYBU"_s), u"príjmy"_s);
+    expect<TfrmCDennikCleneniePridaj>([this](TfrmCDennikCleneniePridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Pridanie členenia financií"_s);
+        EXPECT_TRUE(f.lblPozor->isHidden());
+        type(u"nájom"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(codes(), QList<long>{1004});
+        f.eNazov->selectAll();
+        type(u"Energie"_s);
+        key(Qt::Key_Tab);
+        type(u"výdaje"_s);
+        key(Qt::Key_Tab);
+        // The description may repeat a name, its own included.
+        type(u"Energie"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select nazov||'|'||druh_pohybu||'|'||popis from dennik_clenenie where jedin=101"_s).toString(),
+              u"Energie|-1|Energie"_s);
+}
+
+TEST_F(Financie, TheWarningShowsOnceAnEntryUsesTheCategoryAndDeletingItLeavesEntriesWithout)
+{
+    auto list = openList<TfrmCDennikClenenie>();
+    ASSERT_TRUE(list->Locate(2));
+    for (bool used : {false, true}) {
+        if (used)
+            entry(1, kNull, u"300.00"_s, 1, 2, u"2"_s);
+        expect<TfrmCDennikCleneniePridaj>([used](TfrmCDennikCleneniePridaj& f) {
+            EXPECT_EQ(f.windowTitle(), u"Oprava členenia financií"_s);
+            EXPECT_EQ(f.lblPozor->isHidden(), !used);
+            EXPECT_EQ(f.eDruhPohybu->currentText(), u"výdaje"_s);
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_O);
+    }
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(codes().isEmpty());
+    EXPECT_EQ(scalar(u"select count(*) from dennik_clenenie where jedin=2"_s).toInt(), 0);
+
+    auto journal = openList<TfrmEDennik>();
+    EXPECT_EQ(keys(*journal), QList<qint64>{1});
+    EXPECT_TRUE(field(*journal, u"CLENENIE"_s).isEmpty());
+    journal->eDBClenenie->FindIt(2);
+    EXPECT_TRUE(journal->eDBClenenie->GetSKeyValue().isNull()) << "the filter no longer offers it";
+}
+
+TEST_F(Financie, WithoutTheRightToCorrectACategoryOkChangesNothing)
+{
+    PristupovePrava[DENNIK_CLENENIE_UPDATE] = false;
+    auto list = openList<TfrmCDennikClenenie>();
+    ASSERT_TRUE(list->Locate(1));
+    expect<TfrmCDennikCleneniePridaj>([](TfrmCDennikCleneniePridaj& f) {
+        EXPECT_TRUE(f.eNazov->ReadOnly());
+        EXPECT_TRUE(f.btnNezapis->isHidden());
+        f.eNazov->setText(u"Iné"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(scalar(u"select nazov from dennik_clenenie where jedin=1"_s).toString(), u"Tržby"_s);
+}
+
+} // namespace
