@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -151,6 +152,14 @@ void TfrmEServisPridaj::ClearAll()
     eDBStav->FindIt(0);
     vratene->Sync();
     pocetDni->Update();
+}
+
+void TfrmEServisPridaj::Shown()
+{
+    // A long customer name shows from its beginning.
+    for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav})
+        if (QLineEdit* edit = c->lineEdit())
+            edit->setCursorPosition(0);
 }
 
 void TfrmEServisPridaj::RecordRead(fb::Query& row)

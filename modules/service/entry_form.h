@@ -50,4 +50,5 @@ public:
 
 protected:
     void RecordRead(fb::Query& row) override;
+    void Shown() override;
 };

@@ -200,6 +200,28 @@ void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers
     }
 }
 
+// Service jobs on a database that has their later columns: every type and
+// state, an expected date a week on, some returned (with the day), some with
+// accessories and a note.
+void completeServiceJobs(fb::Database& db, fb::Transaction& tr)
+{
+    fb::Query has(db, tr);
+    has.sql << QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name='SERVIS'"
+                              " and rdb$field_name='DATUM_PREDPOKLADANY'");
+    has.execute();
+    if (has.field(0).asInt() == 0)
+        return;
+    fb::Query q(db, tr);
+    q.sql << QStringLiteral("update servis set typ=1+mod(jedin,2),")
+          << QStringLiteral("stav=case mod(jedin,5) when 1 then 1 when 2 then 2 when 3 then 4 else 0 end,")
+          << QStringLiteral("vratene_zakaznikovi=iif(mod(jedin,4)=0,1,0),")
+          << QStringLiteral("datum_vratenia=iif(mod(jedin,4)=0,datum+2+mod(jedin,9),null),")
+          << QStringLiteral("datum_predpokladany=datum+7,")
+          << QStringLiteral("prislusenstvo=iif(mod(jedin,3)=0,'nabíjačka a taška',null),")
+          << QStringLiteral("poznamka=iif(mod(jedin,3)=1,'zákazník čaká na telefonát',null)");
+    q.execute();
+}
+
 } // namespace
 
 void fill(fb::Database& db, const Counts& counts)
@@ -213,6 +235,7 @@ void fill(fb::Database& db, const Counts& counts)
             addOrders(db, tr, customers, counts.orders, false);
             addOrders(db, tr, customers, counts.archived, true);
             addCases(db, tr, customers, counts);
+            completeServiceJobs(db, tr);
         }
         tr.commit();
     } catch (...) {
