@@ -496,7 +496,7 @@ void TIBComboBox::loadList()
 
 void TIBComboBox::showPopup()
 {
-    if (m_readOnly)
+    if (m_readOnly || !DropDownList)
         return;
     setMaxVisibleItems(
         platform::UserStore::value(dropDownCountKey(), dropDownCountName(), maxVisibleItems()).toInt());

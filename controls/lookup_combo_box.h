@@ -66,6 +66,8 @@ public:
     QString SOrderBy;
     QString SWhere;
     bool STimerUse = true;
+    // false: a plain text field whose drop-down list never opens.
+    bool DropDownList = true;
     QVariant Tag = 0;
 
     // --- events ---

@@ -7,6 +7,7 @@
 #include "modules/journal/journal_list.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
+#include "modules/service/list_window.h"
 #include "shell/main_window.h"
 
 namespace shell {
@@ -23,6 +24,7 @@ const std::vector<ModuleWindow>& moduleWindows()
         {QStringLiteral("btnFinancie"), [] { return new TfrmEDennik(frmMain->IBD); }},
         {QStringLiteral("btnDruhyDokladov"), [] { return new TfrmCDruhyDokladov(frmMain->IBD); }},
         {QStringLiteral("btnDennikClenenie"), [] { return new TfrmCDennikClenenie(frmMain->IBD); }},
+        {QStringLiteral("btnServis"), [] { return new TfrmEServis(frmMain->IBD); }},
     };
     return rows;
 }

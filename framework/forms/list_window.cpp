@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -151,7 +153,7 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     eMemo = new TIBMemo(pnlMemo);
     eMemo->setObjectName(QStringLiteral("eMemo"));
     eMemo->setReadOnly(true);
-    auto* memoLayout = new QVBoxLayout(pnlMemo);
+    auto* memoLayout = new QHBoxLayout(pnlMemo);
     memoLayout->setContentsMargins(2, 4, 2, 2);
     memoLayout->addWidget(eMemo);
     main->addWidget(pnlMemo);
@@ -227,6 +229,19 @@ std::pair<TIBDate*, TIBDate*> ListWindow::AddDateRange(const QString& fromLabel,
     return {from, to};
 }
 
+TIBMemo* ListWindow::AddMemo(const QString& title, const QString& fieldName)
+{
+    auto* group = new QGroupBox(title, pnlMemo);
+    auto* memo = new TIBMemo(group);
+    memo->setReadOnly(true);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(memo);
+    pnlMemo->layout()->addWidget(group);
+    m_memos.emplace_back(fieldName, memo);
+    return memo;
+}
+
 QAction* ListWindow::AddToolButton(const QString& name, int imageIndex, const QString& hint, bool toggle,
                                    QAction* before)
 {
@@ -247,7 +262,8 @@ void ListWindow::FormCreate()
     m_sepTlac->setVisible(Print.has_value());
     btnKopia->setVisible(HasCopy);
     pnlFilter->setVisible(HasFilters());
-    pnlMemo->setVisible(!MemoField.isEmpty());
+    pnlMemo->setVisible(!MemoField.isEmpty() || !m_memos.empty());
+    eMemo->setVisible(!MemoField.isEmpty());
     sbStatus->setVisible(bool(Totals));
     NastavHinty(tbToolbar);
     setMinimumSize(DesignedSize.isValid() ? DesignedSize : sizeHint());
@@ -395,15 +411,22 @@ void ListWindow::gr1DrawColumnCell(int, int, TCellStyle&) {}
 
 void ListWindow::showMemo()
 {
-    if (MemoField.isEmpty() || ibList->controlsDisabled())
+    if ((MemoField.isEmpty() && m_memos.empty()) || ibList->controlsDisabled())
         return;
-    const int col = ibList->isActive() ? ibList->fieldIndex(MemoField) : -1;
     const int row = ibList->recNo();
-    if (col < 0 || row < 0 || ibList->isEmpty()) {
-        eMemo->clear();
-        return;
-    }
-    eMemo->setPlainText(ibList->isBlobField(col) ? ibList->blobText(row, col) : ibList->displayText(row, col));
+    const bool none = !ibList->isActive() || row < 0 || ibList->isEmpty();
+    auto show = [&](const QString& field, TIBMemo* memo) {
+        const int col = none ? -1 : ibList->fieldIndex(field);
+        if (col < 0) {
+            memo->clear();
+            return;
+        }
+        memo->setPlainText(ibList->isBlobField(col) ? ibList->blobText(row, col) : ibList->displayText(row, col));
+    };
+    if (!MemoField.isEmpty())
+        show(MemoField, eMemo);
+    for (const auto& [field, memo] : m_memos)
+        show(field, memo);
 }
 
 // --- add, edit, copy ---

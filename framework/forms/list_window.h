@@ -165,6 +165,9 @@ public:
     // "<=:DO". Returns the from and to fields.
     std::pair<TIBDate*, TIBDate*> AddDateRange(const QString& fromLabel, const QString& toLabel,
                                                const QString& column);
+    // A further long text under the grid, in a group box titled title beside
+    // the others (service shows its fault and its note side by side).
+    TIBMemo* AddMemo(const QString& title, const QString& fieldName);
     // A toolbar button of the module's own, before another one (or at the end).
     QAction* AddToolButton(const QString& name, int imageIndex, const QString& hint = {}, bool toggle = false,
                            QAction* before = nullptr);
@@ -278,6 +281,7 @@ private:
     QGridLayout* m_filterLayout;
     QAction* m_sepTlac = nullptr;
     std::vector<Filter> m_filters;
+    std::vector<std::pair<QString, TIBMemo*>> m_memos;  // field, memo
     bool m_created = false;
     bool m_placed = false;
 };

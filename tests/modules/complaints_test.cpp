@@ -295,30 +295,31 @@ TEST_F(Reklamacie, TheFormChecksItsFieldsInTheStatedOrder)
               u"1|5|2|Monitor"_s);
 }
 
-TEST_F(Reklamacie, QuotesAreStoredAsTypedAndCharactersBeyondTheCodePageAsTheirSubstitute)
+TEST_F(Reklamacie, QuotesAreStoredAsTypedAndCharactersBeyondTheCodePageAreRefused)
 {
     auto list = openList<TfrmEReklamacie>();
     const QString quoted = u"O'Brien \"Laptop\" ; --"_s;
-    const QString foreign = u"Ноутбук ☃ 笔记本 ľščťžýáíé"_s;
+    const QString slovak = u"ľščťžýáíé"_s;
     expect<TfrmEReklamaciePridaj>([&](TfrmEReklamaciePridaj& f) {
         f.eDBAdresar->FindIt(1);
         f.eDBTyp->FindIt(1);
         f.eDBPredmet->setEditText(quoted);
-        f.eDBPrislusenstvo->setText(foreign);
         f.eDBCislo->setText(u"SN'1"_s);
-        f.eDBZavada->setPlainText(foreign + u"\n"_s + quoted);
+        f.eDBZavada->setPlainText(slovak + u"\n"_s + quoted);
+        // Put there past the typing guard: the save refuses it, keeps the form.
+        f.eDBPrislusenstvo->setText(u"Ноутбук "_s + slovak);
+        key(Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(codes(), QList<long>{1045});
+        f.eDBPrislusenstvo->setText(slovak);
         key(Qt::Key_F12);
     });
     key(Qt::Key_P);
-    EXPECT_TRUE(presenter.empty());
-    // The database speaks Windows-1250: the Slovak letters stay, the others
-    // arrive as the code page's substitute, one for each character.
-    const QString substituted = fb::fromWin1250(fb::toWin1250(foreign));
-    EXPECT_EQ(substituted, u"??????? ? ??? ľščťžýáíé"_s);
+    EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 1);
     EXPECT_EQ(scalar(u"select predmet from reklamacie"_s).toString(), quoted);
-    EXPECT_EQ(scalar(u"select prislusenstvo from reklamacie"_s).toString(), substituted);
+    EXPECT_EQ(scalar(u"select prislusenstvo from reklamacie"_s).toString(), slovak);
     EXPECT_EQ(scalar(u"select cislo from reklamacie"_s).toString(), u"SN'1"_s);
-    EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), substituted + u"\n"_s + quoted);
+    EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), slovak + u"\n"_s + quoted);
     EXPECT_EQ(field(*list, u"PREDMET"_s), quoted);
 }
 

@@ -7,6 +7,7 @@
 #include "modules/journal/document_types.h"
 #include "modules/journal/journal_list.h"
 #include "modules/orders/list_window.h"
+#include "modules/service/list_window.h"
 #include "platform/computer_name.h"
 #include "shell/main_window.h"
 #include "tests/modules/module_fixture.h"
@@ -85,6 +86,19 @@ TEST_F(HlavneOkno, TheOpeningLetterDoesNotReachTheList)
     QTest::keyClick(main.get(), 'a');
     EXPECT_EQ(smer, QString());
     EXPECT_TRUE(main->isVisible()) << "Escape closed the list only";
+}
+
+TEST_F(HlavneOkno, TheFourthButtonOpensServiceOnTheMainConnection)
+{
+    auto main = openMain();
+    EXPECT_EQ(main->btnServis->text(), u"&4. Servis"_s);
+    expect<TfrmEServis>([&](TfrmEServis& list) {
+        EXPECT_EQ(&list.database(), &main->IBD);
+        EXPECT_EQ(list.windowTitle(), u"Evidencia servisu"_s);
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), '4');
+    EXPECT_TRUE(presenter.empty());
 }
 
 TEST_F(HlavneOkno, AWorkstationAllowedOnlyToLookAtAddressesIsRefusedOrders)

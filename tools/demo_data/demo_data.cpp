@@ -367,6 +367,28 @@ void addJournal(fb::Database& db, fb::Transaction& tr, const QList<int>& partner
     }
 }
 
+// Service jobs on a database that has their later columns: every type and
+// state, an expected date a week on, some returned (with the day), some with
+// accessories and a note.
+void completeServiceJobs(fb::Database& db, fb::Transaction& tr)
+{
+    fb::Query has(db, tr);
+    has.sql << QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name='SERVIS'"
+                              " and rdb$field_name='DATUM_PREDPOKLADANY'");
+    has.execute();
+    if (has.field(0).asInt() == 0)
+        return;
+    fb::Query q(db, tr);
+    q.sql << QStringLiteral("update servis set typ=1+mod(jedin,2),")
+          << QStringLiteral("stav=case mod(jedin,5) when 1 then 1 when 2 then 2 when 3 then 4 else 0 end,")
+          << QStringLiteral("vratene_zakaznikovi=iif(mod(jedin,4)=0,1,0),")
+          << QStringLiteral("datum_vratenia=iif(mod(jedin,4)=0,datum+2+mod(jedin,9),null),")
+          << QStringLiteral("datum_predpokladany=datum+7,")
+          << QStringLiteral("prislusenstvo=iif(mod(jedin,3)=0,'nabíjačka a taška',null),")
+          << QStringLiteral("poznamka=iif(mod(jedin,3)=1,'zákazník čaká na telefonát',null)");
+    q.execute();
+}
+
 } // namespace
 
 void fill(fb::Database& db, const Counts& counts)
@@ -388,6 +410,7 @@ void fill(fb::Database& db, const Counts& counts)
                 addComplaints(db, tr, customers, serials, counts.complaints);
             addCases(db, tr, customers, counts);
             addJournal(db, tr, customers, counts.journal);
+            completeServiceJobs(db, tr);
         }
         tr.commit();
     } catch (...) {

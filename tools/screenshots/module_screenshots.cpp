@@ -13,6 +13,8 @@
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
+#include "modules/service/entry_form.h"
+#include "modules/service/list_window.h"
 #include "core/settings_store.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
@@ -118,6 +120,23 @@ TEST_F(Screenshots, JournalWithItsTotalsAndItsForm)
 
     expect<TfrmEDennikPridaj>([this](TfrmEDennikPridaj& f) {
         save(f, u"journal_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+}
+
+TEST_F(Screenshots, ServiceAndItsForm)
+{
+    auto list = openList<TfrmEServis>();
+    // Every job, the returned ones struck through.
+    list->eStavVratenia->Clear();
+    list->resize(1100, 620);
+    list->Refresh();
+    list->ibList->moveTo(1);
+    save(*list, u"service.png"_s);
+
+    expect<TfrmEServisPridaj>([this](TfrmEServisPridaj& f) {
+        save(f, u"service_form.png"_s);
         f.done(mrCancel);
     });
     list->btnOpravClick();

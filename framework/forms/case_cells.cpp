@@ -1,0 +1,31 @@
+#include "framework/forms/case_cells.h"
+
+#include "framework/grid/data_set.h"
+#include "framework/grid/db_grid_kvo.h"
+
+namespace framework {
+
+void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int column, TCellStyle& style,
+                   const CaseCellRule& rule)
+{
+    const TColumn* c = grid.Column(column);
+    if (!c || !data.isActive() || row < 0 || row >= data.fetchedCount())
+        return;
+    if (c->FieldName.compare(rule.customerColumn, Qt::CaseInsensitive) == 0) {
+        const int returned = data.fieldIndex(rule.returnedField);
+        if (returned >= 0 && !data.isNull(row, returned) && data.intValue(row, returned) == 1)
+            style.font.setStrikeOut(true);
+    } else if (c->FieldName.compare(rule.stateColumn, Qt::CaseInsensitive) == 0) {
+        const int state = data.fieldIndex(rule.stateValueField);
+        if (state < 0 || data.isNull(row, state))
+            return;
+        const auto colour = rule.stateColours.constFind(int(data.intValue(row, state)));
+        if (colour == rule.stateColours.constEnd())
+            return;
+        // The state's colour shows on the current row too, in the grid's own text colour.
+        style.text = grid.palette().color(QPalette::Text);
+        style.background = *colour;
+    }
+}
+
+} // namespace framework

@@ -1,0 +1,77 @@
+#include "framework/forms/case_fields.h"
+
+#include "controls/check_box.h"
+#include "controls/date_edit.h"
+#include "controls/lookup_combo_box.h"
+
+#include <QLabel>
+
+namespace framework {
+
+DayCountLabel::DayCountLabel(QLabel* label, TIBDate* from, TIBDate* to, const QString& format,
+                             bool hideWithoutTarget, QObject* parent)
+    : QObject(parent)
+    , m_label(label)
+    , m_from(from)
+    , m_to(to)
+    , m_format(format)
+    , m_hideWithoutTarget(hideWithoutTarget)
+{
+    from->OnExit = [this](QObject*) { Update(); };
+    to->OnExit = [this](QObject*) { Update(); };
+}
+
+std::optional<qint64> DayCountLabel::Days() const
+{
+    const QDate from = m_from->Date().toDate();
+    const QDate to = m_to->Date().toDate();
+    if (!from.isValid() || !to.isValid())
+        return std::nullopt;
+    return from.daysTo(to);
+}
+
+void DayCountLabel::Update()
+{
+    if (!m_label)
+        return;
+    const std::optional<qint64> days = Days();
+    // An empty date counts nothing rather than days since 1899.
+    QString text = m_format;
+    text.replace(QLatin1String("%d"), days ? QString::number(*days) : QString());
+    m_label->setText(text);
+    if (m_hideWithoutTarget)
+        m_label->setVisible(m_to->Date().toDate().isValid());
+}
+
+ReturnedToCustomer::ReturnedToCustomer(TIBCheckBox* box, QLabel* dateLabel, TIBDate* date, QObject* parent)
+    : QObject(parent)
+    , m_box(box)
+    , m_label(dateLabel)
+    , m_date(date)
+{
+    connect(box, &QCheckBox::toggled, this, [this] { Sync(); });
+}
+
+void ReturnedToCustomer::Sync()
+{
+    const bool shown = m_box->isChecked();
+    if (m_label)
+        m_label->setVisible(shown);
+    m_date->setVisible(shown);
+}
+
+QVariant ReturnedToCustomer::StoredDate() const
+{
+    const QDate date = m_date->Date().toDate();
+    if (!m_box->isChecked() || !date.isValid())
+        return QVariant(QMetaType(QMetaType::QDate));
+    return date;
+}
+
+void OfferEarlierValues(TIBComboBox* combo, bool offer)
+{
+    combo->DropDownList = offer;
+    combo->setSAutoAppend(offer);
+}
+
+} // namespace framework

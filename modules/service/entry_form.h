@@ -1,0 +1,54 @@
+#pragma once
+
+// TfrmEServisPridaj: one service job added, corrected or viewed.
+
+#include "framework/forms/entry_form.h"
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class TIBCheckBox;
+class TIBComboBox;
+class TIBDate;
+class TIBEdit;
+class TIBMemo;
+
+namespace framework {
+class DayCountLabel;
+class LookupField;
+class ReturnedToCustomer;
+} // namespace framework
+
+class TfrmEServisPridaj : public framework::EntryForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEServisPridaj(fb::Database& db, QWidget* parent = nullptr);
+
+    TIBDate* eDBDatum;
+    TIBDate* eDBDatumPredpokladany;
+    QLabel* lblPocetDni;
+    TIBComboBox* eDBTyp;
+    TIBComboBox* eDBAdresar;
+    QToolButton* btnDBAdresar;
+    TIBComboBox* eDBPredmet;
+    TIBEdit* eDBPrislusenstvo;
+    TIBEdit* eDBCislo;
+    QGroupBox* gbPopis;
+    TIBMemo* eDBPopis;
+    QGroupBox* gbPoznamka;
+    TIBMemo* eDBPoznamka;
+    TIBComboBox* eDBStav;
+    TIBCheckBox* chkVrateneZakaznikovi;
+    QLabel* lblDatumVratenia;
+    TIBDate* eDBDatumVratenia;
+    framework::LookupField* lookupAdresar;
+    framework::DayCountLabel* pocetDni;
+    framework::ReturnedToCustomer* vratene;
+
+    void ClearAll() override;
+
+protected:
+    void RecordRead(fb::Query& row) override;
+    void Shown() override;
+};
