@@ -1,6 +1,8 @@
 #include "shell/module_windows.h"
 
 #include "modules/addresses/list_window.h"
+#include "modules/filing_marks/list_window.h"
+#include "modules/mail/list_window.h"
 #include "modules/orders/list_window.h"
 #include "shell/main_window.h"
 
@@ -13,6 +15,8 @@ const std::vector<ModuleWindow>& moduleWindows()
     static const std::vector<ModuleWindow> rows = {
         {QStringLiteral("btnObjednavky"), [] { return new TfrmEObjednavky(frmMain->IBD); }},
         {QStringLiteral("btnAdresar"), [] { return new TfrmCAdresar(frmMain->IBD); }},
+        {QStringLiteral("btnPosta"), [] { return new TfrmEPosta(frmMain->IBD); }},
+        {QStringLiteral("btnPostaZnacky"), [] { return new TfrmCPostaZnacky(frmMain->IBD); }},
     };
     return rows;
 }
