@@ -1,4 +1,4 @@
-// Pictures of the address book and the orders with the demo data set, for
+// Pictures of the address book, the orders and the mail book with the demo data set, for
 // the documentation. Written when VOVEZADUVA_SCREENSHOTS names a folder, e.g.
 //   VOVEZADUVA_SCREENSHOTS=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/module_screenshots
@@ -6,6 +6,9 @@
 #include "controls/lookup_combo_box.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
+#include "modules/filing_marks/list_window.h"
+#include "modules/mail/entry_form.h"
+#include "modules/mail/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "core/settings_store.h"
@@ -78,6 +81,33 @@ TEST_F(Screenshots, OrdersAndTheirForm)
         f.done(mrCancel);
     });
     list->btnOpravClick();
+}
+
+TEST_F(Screenshots, MailBookItsFormAndTheFilingMarks)
+{
+    // The upgrades switch the four optional fields on.
+    ProgramSettings.POSTA_ZAEVIDOVAL_VISIBLE = true;
+    ProgramSettings.POSTA_SPOSOB_ODOSLANIA_VISIBLE = true;
+    ProgramSettings.POSTA_NASE_ODDELENIE_VISIBLE = true;
+    ProgramSettings.POSTA_STAV_ODOSLANIA_VISIBLE = true;
+    ProgramSettings.POSTA_DESC = true;
+    auto list = openList<TfrmEPosta>();
+    ProgramSettings.POSTA_DESC = false;
+    list->resize(1100, 620);
+    list->eZobrazAjSkartovane->setChecked(true);
+    list->Refresh();
+    list->ibList->moveTo(2);
+    save(*list, u"mail.png"_s);
+
+    expect<TfrmEPostaPridaj>([this](TfrmEPostaPridaj& f) {
+        save(f, u"mail_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+
+    auto marks = openList<TfrmCPostaZnacky>();
+    marks->resize(520, 360);
+    save(*marks, u"filing_marks.png"_s);
 }
 
 } // namespace
