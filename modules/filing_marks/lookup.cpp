@@ -17,7 +17,8 @@ TIBComboBox* FilingMarkCombo(fb::Database& db, QWidget* parent)
     c->SKeyField = u"jedin"_s;
     c->SKeyField2 = u"lehota"_s;
     c->SOrderBy = u"poradie,nazov_skratka"_s;
-    c->setMaxLength(25);
+    // The view's text: a 5-character abbreviation, " - " and a 25-character name.
+    c->setMaxLength(35);
     c->setMinimumWidth(260);
     return c;
 }

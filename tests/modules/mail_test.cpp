@@ -13,6 +13,7 @@
 #include "modules/filing_marks/list_window.h"
 #include "modules/mail/entry_form.h"
 #include "modules/mail/list_window.h"
+#include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "tests/modules/module_fixture.h"
@@ -51,6 +52,8 @@ protected:
         mark(3, u"OZN"_s, u"Oznámenia"_s, 0);
         mark(4, u"ROK"_s, u"Ročné hlásenia"_s, 1);
         exec(u"set generator posta_znacky_id to 10"_s);
+        // Entries made by the tests have keys below the forms' ones.
+        exec(u"set generator posta_id to 1000"_s);
     }
     ~Posta() override { ProgramSettings = m_settings; }
 
@@ -157,15 +160,17 @@ TEST_F(Posta, TheShreddingDateIsTheDatePlusTheMarksPeriodInYears)
         // No 29 February in 2013: the last day of February.
         {4, u"29022012"_s, QDate(2013, 2, 28)},
     };
+    form.eDBPostaZnacka->setFocus();
     for (const Case& c : cases) {
-        form.eDBPostaZnacka->setFocus();
+        EXPECT_EQ(focused(), form.eDBPostaZnacka);
         form.eDBPostaZnacka->FindIt(c.mark);
         key(Qt::Key_Tab);
         EXPECT_EQ(focused(), form.eDBDatum);
         EXPECT_EQ(form.eDBLehotaSkartacie->AsInteger(), c.mark == 2 ? 10 : c.mark == 3 ? 0 : 1);
         form.eDBDatum->selectAll();
         type(c.datum);
-        key(Qt::Key_Tab);
+        // Back to the mark: the two fields between are not tab stops while adding.
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(form.eDBDatumSkartacie->Date().toDate(), c.expected) << c.datum.toStdString();
     }
     EXPECT_FALSE(form.eDBLehotaSkartacie->focusPolicy() & Qt::TabFocus) << "the period is the mark's while adding";
@@ -310,7 +315,8 @@ TEST_F(Posta, ANumberTakenMeanwhileIsReportedAndTheNextFreeOneOffered)
         // The other workstation saves its entry number 8 first.
         elsewhere(u"insert into posta (jedin, rok, cislo, popis) values (100, 2010, 8, 'iná stanica')"_s);
 
-        presenter.answer(mrNo);
+        presenter.answer(mrOk);  // the error
+        presenter.answer(mrNo);  // the question
         key(Qt::Key_F12);
         ASSERT_EQ(codes(), QList<long>{2007});
         EXPECT_EQ(presenter.last().text, u"Chcete priradiť nové poradové číslo?"_s);
@@ -319,6 +325,7 @@ TEST_F(Posta, ANumberTakenMeanwhileIsReportedAndTheNextFreeOneOffered)
         EXPECT_EQ(focused(), f.eDBRok);
         EXPECT_EQ(f.eDBPopis->text(), u"ponuka"_s);
 
+        presenter.answer(mrOk);
         presenter.answer(mrYes);
         key(Qt::Key_F12);
         EXPECT_EQ(codes(), (QList<long>{2007, 2007}));
@@ -342,7 +349,9 @@ TEST_F(Posta, TheFilterExchangesAReversedRangeAndHidesShreddedEntriesUnlessAsked
     post(5, 2010, 5, u"2010-01-06"_s);
     auto list = std::make_unique<TestPosta>(db.db());
     activate(list.get());
-    EXPECT_EQ(keys(*list), (QList<qint64>{1, 2, 4, 5})) << "shredded entries are not listed";
+    QList<qint64> shown = keys(*list);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (QList<qint64>{1, 2, 4, 5})) << "shredded entries are not listed";
 
     struct Case {
         const char* name;
@@ -446,16 +455,17 @@ TEST_F(Posta, AMarkTypedInSmallLettersIsStoredInCapitalsAndADuplicateNameInASeri
     expect<TfrmCPostaZnackyPridaj>([this](TfrmCPostaZnackyPridaj& f) {
         type(u"fa2"_s);
         key(Qt::Key_Tab);
-        type(u"Faktúry"_s);
-        f.eDBLehota->setFocus();
-        f.eDBLehota->selectAll();
-        type(u"0"_s);
+        f.eDBNazov->setText(u"Faktúry"_s);
         presenter.clear();
         key(Qt::Key_F12);
-        EXPECT_EQ(codes(), QList<long>{1004});
-        EXPECT_EQ(focused(), f.eDBNazov) << "the name is checked before the abbreviation";
+        EXPECT_EQ(codes(), QList<long>{1004}) << "the name before the empty period";
+        EXPECT_EQ(focused(), f.eDBNazov);
         EXPECT_TRUE(f.isVisible());
         f.eDBNazov->setText(u"Faktúry došlé"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), f.eDBLehota);
+        f.eDBLehota->selectAll();
+        type(u"0"_s);
         key(Qt::Key_F12);
     });
     key(Qt::Key_P);
@@ -485,9 +495,11 @@ TEST_F(Posta, AMarkInUseIsNotDeletedAndChangingItsPeriodLeavesStoredPost)
     EXPECT_EQ(scalar(u"select lehota_skartacie from posta"_s).toInt(), 5);
     auto list = openList<TfrmCPostaZnacky>();
     ASSERT_TRUE(list->Locate(1));
+    // No message of the module belongs to it: the general error report takes it.
     presenter.answer(mrYes);
-    key(Qt::Key_Delete);
+    EXPECT_THROW(list->btnVymazClick(), fb::Error);
     EXPECT_EQ(scalar(u"select count(*) from posta_znacky where jedin=1"_s).toInt(), 1);
+    list->Refresh();
     EXPECT_TRUE(keys(*list).contains(1));
     // The unused one goes.
     ASSERT_TRUE(list->Locate(3));
