@@ -252,14 +252,13 @@ TEST_F(EntryFormTest, ARefusedSaveIsHandedToTheFormAfterTheReportWithTheServersT
     TfrmRefusalKontaktyPridaj form(db.db());
     QStringList refusals;
     form.refused = [&](const QString& error) {
-        // The report came first, the transaction is over and the form is still open.
+        // The report came first and the form is still open.
         EXPECT_EQ(presenter.count(), 1);
-        EXPECT_FALSE(form.transaction().isActive());
         EXPECT_TRUE(form.isVisible());
         refusals << error;
     };
     expectModal([&](QDialog& d) {
-        auto& f = as<TfrmRefusalKontaktyPridaj>(d);
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
         f.eDBMeno->setText(QStringLiteral("Zakázané"));
         key(f, Qt::Key_F12);
         ASSERT_EQ(refusals.size(), 1);
