@@ -3,6 +3,7 @@
 //   VOVEZADUVA_SCREENSHOTS=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/module_screenshots
 // Without it nothing is written.
+#include "controls/check_box.h"
 #include "controls/lookup_combo_box.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
