@@ -5,6 +5,8 @@
 #include "modules/journal/breakdown.h"
 #include "modules/journal/document_types.h"
 #include "modules/journal/journal_list.h"
+#include "modules/filing_marks/list_window.h"
+#include "modules/mail/list_window.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
@@ -25,6 +27,8 @@ const std::vector<ModuleWindow>& moduleWindows()
         {QStringLiteral("btnDruhyDokladov"), [] { return new TfrmCDruhyDokladov(frmMain->IBD); }},
         {QStringLiteral("btnDennikClenenie"), [] { return new TfrmCDennikClenenie(frmMain->IBD); }},
         {QStringLiteral("btnServis"), [] { return new TfrmEServis(frmMain->IBD); }},
+        {QStringLiteral("btnPosta"), [] { return new TfrmEPosta(frmMain->IBD); }},
+        {QStringLiteral("btnPostaZnacky"), [] { return new TfrmCPostaZnacky(frmMain->IBD); }},
     };
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "framework/forms/my_units.h"
 #include "framework/forms/toolbar_icons.h"
 #include "platform/fb/database.h"
+#include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "core/kvo_unit.h"
 #include "core/unit_of_work.h"
@@ -204,6 +205,7 @@ void EntryForm::SetNewName(const QString& text)
 void EntryForm::RecordRead(fb::Query&) {}
 void EntryForm::Shown() {}
 void EntryForm::SetParams(fb::Query&) {}
+void EntryForm::SaveRefused(const QString&) {}
 
 bool EntryForm::CheckControls()
 {
@@ -330,6 +332,7 @@ bool EntryForm::save()
         std::optional<qint64> stored;
         qint64 newKey = 0;
         QString missingColumn;
+        QString refusal;
         const bool ran = core::RunUnitOfWork(
             m_transaction,
             [&] {
@@ -357,10 +360,15 @@ bool EntryForm::save()
                 if (Tag != emAdd && query.rowsAffected() == 0)
                     outcome = SaveOutcome::Deleted;
             },
-            core::UnitEnd::Commit, [&](const std::exception& e) { missingColumn = MissingReferenceColumn(e); });
+            core::UnitEnd::Commit, [&](const std::exception& e) {
+                missingColumn = MissingReferenceColumn(e);
+                const auto* error = dynamic_cast<const fb::Error*>(&e);
+                refusal = error ? error->message() : QString::fromLocal8Bit(e.what());
+            });
         if (!ran) {
             // Reported and rolled back: the form keeps what the user typed.
             focusAfterError(missingColumn);
+            SaveRefused(refusal);
             return false;
         }
         switch (outcome) {

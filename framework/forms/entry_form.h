@@ -197,6 +197,9 @@ protected:
     virtual void SetParams(fb::Query& query);
     // The check before a save; true stops it.
     virtual bool CheckControls();
+    // A save the database refused and the program reported: rolled back, the
+    // form still open with what was typed. error is the server's text.
+    virtual void SaveRefused(const QString& error);
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

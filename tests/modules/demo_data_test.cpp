@@ -19,6 +19,7 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     counts.service = 4;
     counts.serialNumbers = 5;
     counts.journal = 60;
+    counts.mail = 60;
     demodata::fill(db.db(), counts);
     demodata::fill(db.db(), counts);  // a second run adds to the first
 
@@ -39,6 +40,17 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     EXPECT_EQ(scalar(u"select count(*) from objednavky where datum > current_timestamp"_s).toInt(), 0);
     EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 6);
     EXPECT_EQ(scalar(u"select count(*) from servis"_s).toInt(), 8);
+    // One set of filing marks; the post numbered 1.. within every year, some shredded.
+    EXPECT_EQ(scalar(u"select count(*) from posta_znacky"_s).toInt(), 6);
+    EXPECT_EQ(scalar(u"select count(*) from posta"_s).toInt(), 120);
+    EXPECT_EQ(scalar(u"select count(*) from (select rok from posta group by rok "
+                     "having min(cislo)<>1 or max(cislo)<>count(*))"_s)
+                  .toInt(),
+              0);
+    EXPECT_GT(scalar(u"select count(*) from posta where skartovany=1"_s).toInt(), 0);
+    EXPECT_EQ(scalar(u"select count(*) from posta where datum_skartacie<>dateadd(lehota_skartacie year to datum)"_s)
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar(u"select count(*) from vyrobne_cisla"_s).toInt(), 10);
     // Serial numbers come in deliveries; complaints find theirs in the register.
     EXPECT_LT(scalar(u"select count(distinct doklad_cislo) from vyrobne_cisla"_s).toInt(), 10);

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
+
 namespace demodata {
 namespace {
 
@@ -389,6 +391,105 @@ void completeServiceJobs(fb::Database& db, fb::Transaction& tr)
     q.execute();
 }
 
+// Filing marks with the periods a firm keeps its papers for (none when marks
+// exist already), then the mail book numbered within each year; the oldest
+// entries past their shredding date are mostly shredded.
+void addMail(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, int count)
+{
+    if (count <= 0 || !tableExists(db, tr, QStringLiteral("posta")))
+        return;
+    struct Mark {
+        const char* skratka;
+        const char* nazov;
+        int lehota;
+    } const marks[] = {
+        {"BK", "Bežná korešpondencia", 3}, {"OBJ", "Objednávky", 5},     {"FA", "Faktúry", 10},
+        {"ZML", "Zmluvy", 10},             {"PER", "Personálne veci", 50}, {"OZN", "Oznámenia", 1},
+    };
+    fb::Query q(db, tr);
+    q.sql << QStringLiteral("select count(*) from posta_znacky");
+    q.execute();
+    const bool haveMarks = q.field(0).asInt() > 0;
+    q.close();
+    QList<QPair<int, int>> keys;  // jedin, lehota
+    if (!haveMarks) {
+        fb::Query key(db, tr);
+        key.sql << QStringLiteral("select gen_id(posta_znacky_id,1) from rdb$database");
+        fb::Query add(db, tr);
+        add.sql << QStringLiteral("insert into posta_znacky (jedin,skratka,nazov,lehota)")
+                << QStringLiteral("values (:JEDIN,:SKRATKA,:NAZOV,:LEHOTA)");
+        for (const Mark& m : marks) {
+            key.execute();
+            const int jedin = key.field(0).asInt();
+            key.close();
+            add.setParam(QStringLiteral("JEDIN"), jedin);
+            add.setParam(QStringLiteral("SKRATKA"), QString::fromUtf8(m.skratka));
+            add.setParam(QStringLiteral("NAZOV"), QString::fromUtf8(m.nazov));
+            add.setParam(QStringLiteral("LEHOTA"), m.lehota);
+            add.execute();
+            keys << qMakePair(jedin, m.lehota);
+        }
+    } else {
+        q.sql = QStringList{QStringLiteral("select jedin,lehota from posta_znacky")};
+        q.execute();
+        while (!q.eof()) {
+            keys << qMakePair(q.field(0).asInt(), q.field(1).asInt());
+            q.next();
+        }
+        q.close();
+    }
+    const char* const subjects[] = {"Faktúra za služby", "Objednávka materiálu", "Dodací list", "Zmluva o dielo",
+                                    "Upomienka", "Cenová ponuka", "Žiadosť o stanovisko", "Oznámenie o zmene adresy",
+                                    "Reklamácia dodávky", "Pozvánka na rokovanie"};
+    const char* const ways[] = {"poštou", "doporučene", "e-mailom", "osobne", "kuriérom"};
+    const char* const departments[] = {"Účtáreň", "Sekretariát", "Obchod", "Servis"};
+    const char* const clerks[] = {"Mária Kováčová", "Zuzana Horváthová", "Peter Šimko"};
+    const int kinds[] = {1, 1, -1, -1, 0};
+    // Spread over the last four years in date order, numbered per year.
+    QList<QDate> dates;
+    for (int i = 0; i < count; ++i)
+        dates << QDate::currentDate().addDays(-bounded(4 * 365));
+    std::sort(dates.begin(), dates.end());
+    fb::Query start(db, tr);
+    start.sql << QStringLiteral("select coalesce(max(cislo),0) from posta where rok=:ROK");
+    fb::Query post(db, tr);
+    post.sql << QStringLiteral("insert into posta (jedin,rok,cislo,druh_posty,posta_znacka,datum,datum_skartacie,")
+             << QStringLiteral("lehota_skartacie,adresar,popis,registraturna_znacka,stav_odoslania,sposob_odoslania,")
+             << QStringLiteral("nase_oddelenie,zaevidoval,skartovany) values (gen_id(posta_id,1),:ROK,:CISLO,:DRUH,")
+             << QStringLiteral(":ZNACKA,:DATUM,:DATUM_SKARTACIE,:LEHOTA,:ADRESAR,:POPIS,:REG,:STAV,:SPOSOB,:ODDELENIE,")
+             << QStringLiteral(":ZAEVIDOVAL,:SKARTOVANY)");
+    int year = 0;
+    int number = 0;
+    for (const QDate& datum : dates) {
+        if (datum.year() != year) {
+            year = datum.year();
+            start.setParam(QStringLiteral("ROK"), year);
+            start.execute();
+            number = start.field(0).asInt();
+            start.close();
+        }
+        const auto& mark = keys[bounded(static_cast<int>(keys.size()))];
+        const int druh = kinds[bounded(static_cast<int>(std::size(kinds)))];
+        const QDate skartacia = datum.addYears(mark.second);
+        post.setParam(QStringLiteral("ROK"), year);
+        post.setParam(QStringLiteral("CISLO"), ++number);
+        post.setParam(QStringLiteral("DRUH"), druh);
+        post.setParam(QStringLiteral("ZNACKA"), mark.first);
+        post.setParam(QStringLiteral("DATUM"), datum);
+        post.setParam(QStringLiteral("DATUM_SKARTACIE"), skartacia);
+        post.setParam(QStringLiteral("LEHOTA"), mark.second);
+        post.setParam(QStringLiteral("ADRESAR"), partners[bounded(static_cast<int>(partners.size()))]);
+        post.setParam(QStringLiteral("POPIS"), pick(subjects));
+        post.setParam(QStringLiteral("REG"), QStringLiteral("%1/%2").arg(year).arg(100 + bounded(60)));
+        post.setParam(QStringLiteral("STAV"), druh == 1 ? 1 : 2);
+        post.setParam(QStringLiteral("SPOSOB"), pick(ways));
+        post.setParam(QStringLiteral("ODDELENIE"), pick(departments));
+        post.setParam(QStringLiteral("ZAEVIDOVAL"), pick(clerks));
+        post.setParam(QStringLiteral("SKARTOVANY"), skartacia <= QDate::currentDate() && bounded(3) ? 1 : 0);
+        post.execute();
+    }
+}
+
 } // namespace
 
 void fill(fb::Database& db, const Counts& counts)
@@ -411,6 +512,7 @@ void fill(fb::Database& db, const Counts& counts)
             addCases(db, tr, customers, counts);
             addJournal(db, tr, customers, counts.journal);
             completeServiceJobs(db, tr);
+            addMail(db, tr, customers, counts.mail);
         }
         tr.commit();
     } catch (...) {

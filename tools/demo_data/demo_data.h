@@ -2,8 +2,8 @@
 
 // A realistic Slovak data set for trying the program: customers and partners
 // with diacritics, orders in every state entered over the last months, a few
-// archived orders, some complaints, service jobs and serial numbers, and a
-// year of the finance journal.
+// archived orders, some complaints, service jobs and serial numbers, a year
+// of the finance journal, and the mail book with its filing marks.
 
 #include <QString>
 
@@ -21,6 +21,7 @@ struct Counts {
     int service = 40;
     int serialNumbers = 80;
     int journal = 600;  // with its document types and categories
+    int mail = 300;  // over the last four years, with the filing marks
 };
 
 // Adds the data to a database at the supported version; names already used

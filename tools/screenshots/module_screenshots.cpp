@@ -1,8 +1,9 @@
-// Pictures of the address book, the orders and the finance journal with the demo data set, for
+// Pictures of the address book, the orders and the other modules with the demo data set, for
 // the documentation. Written when VOVEZADUVA_SCREENSHOTS names a folder, e.g.
 //   VOVEZADUVA_SCREENSHOTS=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/module_screenshots
 // Without it nothing is written.
+#include "controls/check_box.h"
 #include "controls/lookup_combo_box.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
@@ -10,6 +11,9 @@
 #include "modules/complaints/list_window.h"
 #include "modules/journal/journal_form.h"
 #include "modules/journal/journal_list.h"
+#include "modules/filing_marks/list_window.h"
+#include "modules/mail/entry_form.h"
+#include "modules/mail/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
@@ -140,6 +144,36 @@ TEST_F(Screenshots, ServiceAndItsForm)
         f.done(mrCancel);
     });
     list->btnOpravClick();
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+}
+
+TEST_F(Screenshots, MailBookItsFormAndTheFilingMarks)
+{
+    // The upgrades switch the four optional fields on.
+    ProgramSettings.POSTA_ZAEVIDOVAL_VISIBLE = true;
+    ProgramSettings.POSTA_SPOSOB_ODOSLANIA_VISIBLE = true;
+    ProgramSettings.POSTA_NASE_ODDELENIE_VISIBLE = true;
+    ProgramSettings.POSTA_STAV_ODOSLANIA_VISIBLE = true;
+    ProgramSettings.POSTA_DESC = true;
+    auto list = openList<TfrmEPosta>();
+    ProgramSettings.POSTA_DESC = false;
+    list->resize(1100, 620);
+    list->eZobrazAjSkartovane->setChecked(true);
+    list->Refresh();
+    list->ibList->moveTo(2);
+    save(*list, u"mail.png"_s);
+
+    expect<TfrmEPostaPridaj>([this](TfrmEPostaPridaj& f) {
+        save(f, u"mail_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+
+    auto marks = openList<TfrmCPostaZnacky>();
+    marks->resize(520, 360);
+    save(*marks, u"filing_marks.png"_s);
 }
 
 } // namespace

@@ -234,6 +234,42 @@ TEST_F(EntryFormTest, AReportedDatabaseErrorKeepsTheFormOpenWithWhatWasTyped)
               QStringLiteral("Adam Nový, Nitra"));
 }
 
+// A form that answers a refused save itself (asks and renumbers, say).
+class TfrmRefusalKontaktyPridaj : public TfrmTestKontaktyPridaj {
+public:
+    using TfrmTestKontaktyPridaj::TfrmTestKontaktyPridaj;
+    std::function<void(const QString&)> refused;
+
+protected:
+    void SaveRefused(const QString& error) override { refused(error); }
+};
+
+TEST_F(EntryFormTest, ARefusedSaveIsHandedToTheFormAfterTheReportWithTheServersText)
+{
+    contacts({QStringLiteral("Adam")});
+    exec(QStringLiteral("create trigger adresar_test for adresar before update as begin "
+                        "if (new.meno = 'Zakázané') then exception objednavky_delete; end"));
+    TfrmRefusalKontaktyPridaj form(db.db());
+    QStringList refusals;
+    form.refused = [&](const QString& error) {
+        // The report came first and the form is still open.
+        EXPECT_EQ(presenter.count(), 1);
+        EXPECT_TRUE(form.isVisible());
+        refusals << error;
+    };
+    expectModal([&](QDialog& d) {
+        auto& f = as<TfrmTestKontaktyPridaj>(d);
+        f.eDBMeno->setText(QStringLiteral("Zakázané"));
+        key(f, Qt::Key_F12);
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_TRUE(refusals[0].contains(QStringLiteral("OBJEDNAVKY_DELETE"), Qt::CaseInsensitive)) << refusals[0].toStdString();
+        f.eDBMeno->setText(QStringLiteral("Adam"));
+        key(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(run(form, framework::emEdit, 1), mrOk);
+    EXPECT_EQ(refusals.size(), 1) << "a save that went through is no refusal";
+}
+
 TEST_F(EntryFormTest, ALockConflictKeepsTheTypedTextAndALaterSaveStoresIt)
 {
     contacts({QStringLiteral("Adam")});
