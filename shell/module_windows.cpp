@@ -3,6 +3,8 @@
 #include "modules/addresses/list_window.h"
 #include "modules/orders/list_window.h"
 #include "shell/main_window.h"
+#include "shell/rights_list_window.h"
+#include "shell/settings_window.h"
 
 namespace shell {
 
@@ -13,6 +15,8 @@ const std::vector<ModuleWindow>& moduleWindows()
     static const std::vector<ModuleWindow> rows = {
         {QStringLiteral("btnObjednavky"), [] { return new TfrmEObjednavky(frmMain->IBD); }},
         {QStringLiteral("btnAdresar"), [] { return new TfrmCAdresar(frmMain->IBD); }},
+        {QStringLiteral("btnPristupovePrava"), [] { return new TfrmNPristupy(frmMain->IBD); }},
+        {QStringLiteral("btnNastavenia"), [] { return new TfrmNNastavenia(frmMain->IBD); }},
     };
     return rows;
 }

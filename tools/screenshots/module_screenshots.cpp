@@ -9,10 +9,14 @@
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "core/settings_store.h"
+#include "shell/rights_entry_form.h"
+#include "shell/rights_list_window.h"
+#include "shell/settings_window.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
 #include <QDir>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +79,29 @@ TEST_F(Screenshots, OrdersAndTheirForm)
 
     expect<TfrmEObjednavkyPridaj>([this](TfrmEObjednavkyPridaj& f) {
         save(f, u"orders_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+}
+
+TEST_F(Screenshots, SettingsOnTheComplaintsTab)
+{
+    TfrmNNastavenia form(db.db());
+    expect<TfrmNNastavenia>([this](TfrmNNastavenia& f) {
+        f.pc1->setCurrentIndex(2);
+        save(f, u"settings.png"_s);
+        f.done(mrCancel);
+    });
+    framework::ExecModal(form);
+}
+
+TEST_F(Screenshots, RightsOfAWorkstation)
+{
+    exec(u"insert into pristupy (jedin, computer_name, objednavky_select, objednavky_insert, adresar_select, "
+         "adresar_insert, adresar_update, reklamacie_select, nastavenia_select) values (1, 'SKLAD-2', 1, 1, 1, 1, 1, 1, 1)"_s);
+    auto list = openList<TfrmNPristupy>();
+    expect<TfrmNPristupyPridaj>([this](TfrmNPristupyPridaj& f) {
+        save(f, u"rights_form.png"_s);
         f.done(mrCancel);
     });
     list->btnOpravClick();
