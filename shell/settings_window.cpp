@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -137,7 +138,9 @@ TfrmNNastavenia::TfrmNNastavenia(fb::Database& database, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pc1);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
+    // Wide enough for all seven tabs side by side.
+    pc1->tabBar()->setUsesScrollButtons(false);
+    setFixedSize(sizeHint().expandedTo(QSize(pc1->tabBar()->sizeHint().width() + 40, 300)));
 
     // FormCreate
     pc1->setCurrentIndex(0);

@@ -87,12 +87,10 @@ TEST_F(Screenshots, OrdersAndTheirForm)
 TEST_F(Screenshots, SettingsOnTheComplaintsTab)
 {
     TfrmNNastavenia form(db.db());
-    expect<TfrmNNastavenia>([this](TfrmNNastavenia& f) {
-        f.pc1->setCurrentIndex(2);
-        save(f, u"settings.png"_s);
-        f.done(mrCancel);
-    });
-    framework::ExecModal(form);
+    activate(&form);
+    form.pc1->setCurrentIndex(2);
+    save(form, u"settings.png"_s);
+    form.done(mrCancel);
 }
 
 TEST_F(Screenshots, RightsOfAWorkstation)
