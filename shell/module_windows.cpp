@@ -11,6 +11,8 @@
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
 #include "shell/main_window.h"
+#include "shell/rights_list_window.h"
+#include "shell/settings_window.h"
 
 namespace shell {
 
@@ -29,6 +31,8 @@ const std::vector<ModuleWindow>& moduleWindows()
         {QStringLiteral("btnServis"), [] { return new TfrmEServis(frmMain->IBD); }},
         {QStringLiteral("btnPosta"), [] { return new TfrmEPosta(frmMain->IBD); }},
         {QStringLiteral("btnPostaZnacky"), [] { return new TfrmCPostaZnacky(frmMain->IBD); }},
+        {QStringLiteral("btnPristupovePrava"), [] { return new TfrmNPristupy(frmMain->IBD); }},
+        {QStringLiteral("btnNastavenia"), [] { return new TfrmNNastavenia(frmMain->IBD); }},
     };
     return rows;
 }

@@ -450,6 +450,9 @@ void ListWindow::btnPridajClick()
         form->ClearAll();
         form->Tag = emAdd;
         result = ExecModal(*form);
+        // OK and next close the form only after a save.
+        if (result == mrOk || result == mrRetry)
+            Changed = true;
     } while (result == mrRetry);
     gr1->DisplayGrid();
     if (result == mrOk)
@@ -470,6 +473,8 @@ void ListWindow::editLoop(int mode)
         form->RecordId = CurrentKey().toLongLong();
         form->Tag = mode;
         result = ExecModal(*form);
+        if (mode != emView && (result == mrOk || result == mrRetry))
+            Changed = true;
         if (result == mrRetry)
             ibList->next();
     } while (result == mrRetry && !ibList->eof());
@@ -509,7 +514,10 @@ void ListWindow::btnVymazClick()
         PristupZamietnuty();
         return;
     }
-    if (DeleteRows(gr1, Table) && btnOznacene->isChecked()) {
+    if (!DeleteRows(gr1, Table))
+        return;
+    Changed = true;
+    if (btnOznacene->isChecked()) {
         btnOznacene->setChecked(false);
         OznaceneClick(gr1, btnOznacene);
     }

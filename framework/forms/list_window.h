@@ -177,6 +177,9 @@ public:
 
     // --- state ---
     int Tag = 0;    // 1: opened as a chooser
+    // Something was saved or deleted through this window (a window that must
+    // say so when it closes asks this).
+    bool Changed = false;
     QString Smer;   // "", " ASC" or " DESC"
     fb::Database& database() const { return m_database; }
     fb::Transaction& transaction() { return m_transaction; }

@@ -10,6 +10,8 @@
 #include "modules/service/list_window.h"
 #include "platform/computer_name.h"
 #include "shell/main_window.h"
+#include "shell/rights_list_window.h"
+#include "shell/settings_window.h"
 #include "tests/modules/module_fixture.h"
 
 #include <QFile>
@@ -148,6 +150,32 @@ TEST_F(HlavneOkno, OpensTheJournalAndItsTwoCodeListsUnderTheirRights)
     // No right to the breakdown on this workstation.
     QTest::keyClick(main.get(), 'c');
     EXPECT_EQ(texts(), QStringList{u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s});
+TEST_F(HlavneOkno, SettingsAndRightsOpenFromTheirLettersUnderTheirRights)
+{
+    auto main = openMain();
+    EXPECT_TRUE(main->btnNastavenia->isEnabled());
+    EXPECT_TRUE(main->btnPristupovePrava->isEnabled());
+    expect<TfrmNNastavenia>([](TfrmNNastavenia& f) {
+        EXPECT_EQ(&f, f.window());
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), 'n');
+    expect<TfrmNPristupy>([](TfrmNPristupy& list) {
+        EXPECT_EQ(list.windowTitle(), u"Nastavenie prístupových práv"_s);
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), 'p');
+    EXPECT_TRUE(presenter.empty());
+
+    // A workstation that may see the rights but not the settings.
+    exec(u"insert into pristupy (jedin, computer_name, pristupy_select) values (1, '%1', 1)"_s
+             .arg(platform::computerName()));
+    main.reset();
+    main = openMain();
+    QTest::keyClick(main.get(), 'n');
+    EXPECT_EQ(texts(), QStringList{u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s});
+    expect<TfrmNPristupy>([](TfrmNPristupy&) { key(Qt::Key_Escape); });
+    QTest::keyClick(main.get(), 'p');
 }
 
 } // namespace

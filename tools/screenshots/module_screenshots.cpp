@@ -16,6 +16,9 @@
 #include "modules/mail/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
+#include "shell/settings_window.h"
+#include "shell/rights_list_window.h"
+#include "shell/rights_entry_form.h"
 #include "modules/serials/list_window.h"
 #include "modules/service/entry_form.h"
 #include "modules/service/list_window.h"
@@ -24,6 +27,7 @@
 #include "tools/demo_data/demo_data.h"
 
 #include <QDir>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -174,6 +178,27 @@ TEST_F(Screenshots, MailBookItsFormAndTheFilingMarks)
     auto marks = openList<TfrmCPostaZnacky>();
     marks->resize(520, 360);
     save(*marks, u"filing_marks.png"_s);
+}
+
+TEST_F(Screenshots, SettingsOnTheComplaintsTab)
+{
+    TfrmNNastavenia form(db.db());
+    activate(&form);
+    form.pc1->setCurrentIndex(2);
+    save(form, u"settings.png"_s);
+    form.done(mrCancel);
+}
+
+TEST_F(Screenshots, RightsOfAWorkstation)
+{
+    exec(u"insert into pristupy (jedin, computer_name, objednavky_select, objednavky_insert, adresar_select, "
+         "adresar_insert, adresar_update, reklamacie_select, nastavenia_select) values (1, 'SKLAD-2', 1, 1, 1, 1, 1, 1, 1)"_s);
+    auto list = openList<TfrmNPristupy>();
+    expect<TfrmNPristupyPridaj>([this](TfrmNPristupyPridaj& f) {
+        save(f, u"rights_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
 }
 
 } // namespace

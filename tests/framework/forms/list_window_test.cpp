@@ -284,6 +284,7 @@ TEST_F(ListWindowTest, AddCancelledStoresNothingAndKeepsThePosition)
     list->btnPridajClick();
     EXPECT_EQ(count(QStringLiteral("select count(*) from adresar")), 2);
     EXPECT_EQ(list->CurrentKey().toInt(), 2);
+    EXPECT_FALSE(list->Changed);
 }
 
 TEST_F(ListWindowTest, EditWithNextWalksTheRowsAndEndsAfterTheLast)
@@ -305,6 +306,7 @@ TEST_F(ListWindowTest, EditWithNextWalksTheRowsAndEndsAfterTheLast)
     EXPECT_EQ(db.scalar(QStringLiteral("select list(meno, '|') from (select meno from adresar order by jedin)")).toString(),
               QStringLiteral("Adam|Bača x|Cyril x"));
     EXPECT_EQ(list->CurrentKey().toInt(), 3);
+    EXPECT_TRUE(list->Changed);
 }
 
 TEST_F(ListWindowTest, EditWithoutUpdateRightOpensTheViewWhichWritesNothing)
@@ -325,6 +327,7 @@ TEST_F(ListWindowTest, EditWithoutUpdateRightOpensTheViewWhichWritesNothing)
     });
     QTest::keyClick(list->gr1, Qt::Key_Return);
     EXPECT_EQ(db.scalar(QStringLiteral("select meno from adresar where jedin=1")).toString(), QStringLiteral("Adam"));
+    EXPECT_FALSE(list->Changed) << "a view saves nothing";
 }
 
 TEST_F(ListWindowTest, CopyWithNextAddsCopiesOfTheRowsInTurn)
@@ -407,6 +410,7 @@ TEST_F(ListWindowTest, DeletingTheCurrentRowAsksOnceAndStandsOnTheNextRow)
     EXPECT_FALSE(list->gr1->oznacNaCerveno());
     EXPECT_EQ(keys(*list), (QList<qint64>{1, 3}));
     EXPECT_EQ(list->CurrentKey().toInt(), 3);
+    EXPECT_TRUE(list->Changed);
 }
 
 TEST_F(ListWindowTest, AnsweringNoDeletesNothing)
@@ -416,6 +420,7 @@ TEST_F(ListWindowTest, AnsweringNoDeletesNothing)
     presenter.answer(mrNo);
     list->btnVymaz->trigger();
     EXPECT_EQ(count(QStringLiteral("select count(*) from adresar")), 1);
+    EXPECT_FALSE(list->Changed);
 }
 
 TEST_F(ListWindowTest, DeletingInAnEmptyListAsksNothingButRunsTheQuery)

@@ -1,0 +1,288 @@
+// The rights windows on a real database, worked with the keyboard: the row a
+// new workstation gets, duplicate names, this computer's name, the question
+// before a workstation locks itself out, and the message on closing.
+#include "controls/check_box.h"
+#include "controls/kvo_button.h"
+#include "controls/validated_edit.h"
+#include "core/access_rights.h"
+#include "shell/rights_entry_form.h"
+#include "shell/rights_list_window.h"
+#include "tests/modules/module_fixture.h"
+
+#include <QGroupBox>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using modulestest::key;
+using modulestest::type;
+
+namespace {
+
+const QString kHere = u"PRACOVISKO-1"_s;
+const QString kClosing = u"Zmeny nastavenia prístupových práv sa prejavia pri opätovnom spustení programu."_s;
+const QString kLockOut = u"Tento počítač stratí prístup k nastaveniu práv. Pokračovať?"_s;
+
+class Pristupy : public modulestest::ModuleFixture {
+protected:
+    // A rights row; every right granted unless given otherwise.
+    void rightsRow(int jedin, const QString& name, int value = 1)
+    {
+        QStringList columns, values;
+        for (TPravo p : pravaColumnOrder()) {
+            columns << pravoColumn(p);
+            values << QString::number(value);
+        }
+        exec(u"insert into pristupy (jedin,computer_name,%1) values (%2,'%3',%4)"_s.arg(
+            columns.join(u','), QString::number(jedin), name, values.join(u',')));
+        exec(u"set generator pristupy_id to 100"_s);
+    }
+
+    // The rights of a row that are 1, by column.
+    QStringList granted(const QString& name)
+    {
+        QStringList columns;
+        for (TPravo p : pravaColumnOrder())
+            columns << u"iif(%1=1,'%1 ','')"_s.arg(pravoColumn(p));
+        return scalar(u"select %1 from pristupy where computer_name='%2'"_s.arg(columns.join(u"||"_s), name))
+            .toString()
+            .split(u' ', Qt::SkipEmptyParts);
+    }
+
+    // The form of the next window, with this computer called kHere.
+    void form(std::function<void(TfrmNPristupyPridaj&)> action)
+    {
+        expect<TfrmNPristupyPridaj>([action](TfrmNPristupyPridaj& f) {
+            f.ThisComputer = [] { return kHere; };
+            action(f);
+        });
+    }
+};
+
+TEST(LocksOut, TakingTheRightAwayFromThisComputerOrFromEveryoneAsks)
+{
+    using R = shell::RightsRow;
+    const R here{1, kHere, true};
+    const R other{2, u"SKLAD"_s, true};
+    const R otherWithout{2, u"SKLAD"_s, false};
+    struct Case {
+        const char* what;
+        std::vector<R> rows;
+        R row;
+        bool asks;
+    } cases[] = {
+        {"first row, for another computer", {}, R{0, u"SKLAD"_s, true}, true},
+        {"first row, for this computer with the right", {}, R{0, kHere, true}, false},
+        {"first row, for this computer without it", {}, R{0, kHere, false}, true},
+        {"another computer's row changed", {here, other}, R{2, u"SKLAD"_s, false}, false},
+        {"this computer's right taken", {here, other}, R{1, kHere, false}, true},
+        {"this computer's row renamed", {here, other}, R{1, u"INY"_s, true}, true},
+        {"the last administrator loses it", {otherWithout, R{3, u"UCTAREN"_s, true}}, R{3, u"UCTAREN"_s, false},
+         true},
+        {"this computer had nothing anyway", {other}, R{0, u"NOVY"_s, false}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::LocksOut(c.rows, c.row, kHere), c.asks) << c.what;
+    EXPECT_FALSE(shell::MayChangeRights({R{1, kHere.toLower(), true}}, kHere)) << "names match exactly";
+}
+
+TEST_F(Pristupy, ANewRowForAnotherComputerStoresExactlyTheCheckedBoxes)
+{
+    rightsRow(1, kHere);
+    auto list = openList<TfrmNPristupy>();
+    EXPECT_EQ(list->windowTitle(), u"Nastavenie prístupových práv"_s);
+    form([](TfrmNPristupyPridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Pridanie prístupových práv"_s);
+        EXPECT_EQ(modulestest::focused(), f.eComputerName);
+        type(u"sklad-2"_s);
+        EXPECT_EQ(f.eComputerName->text(), u"SKLAD-2"_s) << "capitals only";
+        // The boxes follow the name in the groups' order.
+        key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), f.box(NASTAVENIA_SELECT));
+        key(Qt::Key_Space);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), f.box(NASTAVENIA_UPDATE));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), f.box(OBJEDNAVKY_SELECT));
+        key(Qt::Key_Space);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), f.box(OBJEDNAVKY_DELETE));
+        key(Qt::Key_Space);
+        f.box(PRISTUPY_DELETE)->setFocus();
+        key(Qt::Key_Space);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), f.btnOznacVsetkyS);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_TRUE(presenter.empty()) << texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(granted(u"SKLAD-2"_s),
+              (QStringList{u"NASTAVENIA_SELECT"_s, u"PRISTUPY_DELETE"_s, u"OBJEDNAVKY_SELECT"_s,
+                           u"OBJEDNAVKY_DELETE"_s}));
+    EXPECT_EQ(scalar(u"select count(*) from pristupy where computer_name='SKLAD-2' and adresar_select=0"_s).toInt(),
+              1)
+        << "a clear box is stored as 0, not left empty";
+    EXPECT_EQ(field(*list, u"COMPUTER_NAME"_s), u"SKLAD-2"_s);
+
+    // The running program keeps the rights it started with; closing says so.
+    const TPristupovePrava before = PristupovePrava;
+    key(Qt::Key_Escape);
+    EXPECT_EQ(texts(), QStringList{kClosing});
+    EXPECT_EQ(PristupovePrava, before);
+}
+
+TEST_F(Pristupy, CorrectingLoadsTheBoxesAndMarkAllWritesEveryColumn)
+{
+    rightsRow(1, kHere);
+    rightsRow(2, u"SKLAD"_s, 0);
+    exec(u"update pristupy set adresar_update=1 where jedin=2"_s);
+    auto list = openList<TfrmNPristupy>();
+    ASSERT_TRUE(list->Locate(2));
+    form([](TfrmNPristupyPridaj& f) {
+        EXPECT_EQ(f.windowTitle(), u"Oprava prístupových práv"_s);
+        EXPECT_EQ(f.eComputerName->text(), u"SKLAD"_s);
+        for (int p = 0; p < kPocetPrav; ++p)
+            EXPECT_EQ(f.boxes[size_t(p)]->isChecked(), p == ADRESAR_UPDATE) << pravoColumn(TPravo(p)).toStdString();
+        f.btnOznacVsetkyS->setFocus();
+        key(Qt::Key_Space);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(granted(u"SKLAD"_s).size(), kPocetPrav);
+
+    form([](TfrmNPristupyPridaj& f) {
+        f.btnOdznacVsetky->setFocus();
+        key(Qt::Key_Space);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_TRUE(granted(u"SKLAD"_s).isEmpty());
+}
+
+TEST_F(Pristupy, ADuplicateComputerNameIsRefusedAlsoWhenAnotherWorkstationAddedItMeanwhile)
+{
+    rightsRow(1, kHere);
+    auto list = openList<TfrmNPristupy>();
+    form([this](TfrmNPristupyPridaj& f) {
+        type(kHere.toLower());
+        key(Qt::Key_F12);
+        ASSERT_EQ(codes(), QList<long>{1004});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(modulestest::focused(), f.eComputerName);
+
+        // Another workstation saves the name typed here before this one does.
+        presenter.clear();
+        f.eComputerName->selectAll();
+        type(u"SKLAD"_s);
+        auto other = db.attachAgain();
+        {
+            fb::Transaction t(*other);
+            t.start();
+            fb::Query q(*other, t);
+            q.sql << u"insert into pristupy (jedin, computer_name) values (50, 'SKLAD')"_s;
+            q.execute();
+            t.commit();
+        }
+        key(Qt::Key_F12);
+        EXPECT_EQ(codes(), QList<long>{1004});
+        key(Qt::Key_Escape);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select count(*) from pristupy"_s).toInt(), 2);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(texts().contains(kClosing)) << "nothing was saved here";
+}
+
+TEST_F(Pristupy, TheComputerNameComesFromThisComputerUpperCasedAndCutToThirty)
+{
+    rightsRow(1, kHere);
+    auto list = openList<TfrmNPristupy>();
+    const QString longName = u"uctaren-druhe-poschodie-vpravo-pri-okne"_s;
+    const QString expected = longName.left(30).toUpper();
+    form([&](TfrmNPristupyPridaj& f) {
+        f.ThisComputer = [&] { return longName; };
+        key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(f.eComputerName->text(), expected);
+        EXPECT_EQ(f.eComputerName->selectedText(), expected);
+        // The button and a double click give the same.
+        f.eComputerName->clear();
+        f.eComputerName->button()->click();
+        EXPECT_EQ(f.eComputerName->text(), expected);
+        f.eComputerName->clear();
+        QTest::mouseDClick(f.eComputerName, Qt::LeftButton);
+        EXPECT_EQ(f.eComputerName->text(), expected);
+        key(Qt::Key_Escape);
+    });
+    key(Qt::Key_P);
+}
+
+TEST_F(Pristupy, AFirstRowForAnotherComputerAsksBeforeLockingThisOneOut)
+{
+    auto list = openList<TfrmNPristupy>();
+    form([this](TfrmNPristupyPridaj& f) {
+        type(u"SKLAD"_s);
+        f.btnOznacVsetkyS->click();
+        presenter.answer(mrNo);
+        key(Qt::Key_F12);
+        ASSERT_EQ(texts(), QStringList{kLockOut});
+        EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        EXPECT_EQ(presenter.last().type, mtConfirmation);
+        EXPECT_TRUE(f.isVisible()) << "No keeps the form with what was typed";
+        EXPECT_EQ(scalar(u"select count(*) from pristupy"_s).toInt(), 0);
+        presenter.answer(mrYes);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(granted(u"SKLAD"_s).size(), kPocetPrav);
+}
+
+TEST_F(Pristupy, TakingAwayThisComputersOwnRightToChangeRightsAsks)
+{
+    rightsRow(1, kHere);
+    rightsRow(2, u"SKLAD"_s);
+    auto list = openList<TfrmNPristupy>();
+    ASSERT_TRUE(list->Locate(1));
+    form([this](TfrmNPristupyPridaj& f) {
+        f.box(PRISTUPY_UPDATE)->setFocus();
+        key(Qt::Key_Space);
+        key(Qt::Key_F12);  // No, the default
+        EXPECT_EQ(texts(), QStringList{kLockOut});
+        EXPECT_TRUE(f.isVisible());
+        key(Qt::Key_Escape);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(scalar(u"select pristupy_update from pristupy where jedin=1"_s).toInt(), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(texts(), QStringList{kLockOut}) << "nothing changed, nothing to say on closing";
+}
+
+TEST_F(Pristupy, AWorkstationWithoutTheRightToChangeOnlyViewsTheRow)
+{
+    rightsRow(1, kHere);
+    PristupovePrava[PRISTUPY_UPDATE] = false;
+    auto list = openList<TfrmNPristupy>();
+    form([](TfrmNPristupyPridaj& f) {
+        EXPECT_EQ(f.Tag, framework::emView);
+        EXPECT_FALSE(f.box(ADRESAR_SELECT)->isEnabled());
+        EXPECT_FALSE(f.btnOznacVsetkyS->isEnabled());
+        EXPECT_TRUE(f.eComputerName->ReadOnly());
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(presenter.empty());
+}
+
+TEST_F(Pristupy, DeletingARowAlsoEndsWithTheClosingMessage)
+{
+    rightsRow(1, kHere);
+    rightsRow(2, u"SKLAD"_s);
+    auto list = openList<TfrmNPristupy>();
+    ASSERT_TRUE(list->Locate(2));
+    key(Qt::Key_Delete);
+    EXPECT_EQ(scalar(u"select count(*) from pristupy"_s).toInt(), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(texts().last(), kClosing);
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// The settings window on a real database, worked with the keyboard: what it
+// loads and writes, the boxes a VISIBLE box shows, a workstation that may only
+// look, and a save another workstation's lock refuses.
+#include "controls/check_box.h"
+#include "controls/currency_edit.h"
+#include "controls/kvo_button.h"
+#include "core/settings_store.h"
+#include "platform/fb/query.h"
+#include "shell/settings_window.h"
+#include "tests/modules/module_fixture.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using modulestest::key;
+using modulestest::type;
+
+namespace {
+
+const QString kClosing =
+    u"Zmeny nastavenia programu sa prejavia u ostatných užívateľov v sieti pri opätovnom spustení programu."_s;
+
+class Nastavenia : public modulestest::ModuleFixture {
+protected:
+    Nastavenia() : m_settings(ProgramSettings) { ProgramSettings = TProgramSettings(); }
+    ~Nastavenia() override { ProgramSettings = m_settings; }
+
+    // Runs the window modally with action; returns its result.
+    int run(std::function<void(TfrmNNastavenia&)> action)
+    {
+        TfrmNNastavenia form(db.db());
+        expect<TfrmNNastavenia>(std::move(action));
+        return framework::ExecModal(form);
+    }
+
+    template <class C = TIBCheckBox>
+    static C* control(TfrmNNastavenia& f, const char* key)
+    {
+        auto* c = qobject_cast<C*>(f.control(QString::fromLatin1(key)));
+        EXPECT_NE(c, nullptr) << key;
+        return c;
+    }
+
+    // The stored cislo of each key, "absent" without a row.
+    QMap<QString, QString> stored()
+    {
+        QMap<QString, QString> rows;
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        q.sql << u"select premenna, cislo from nastavenia"_s;
+        q.execute();
+        for (; !q.eof(); q.next())
+            rows[q.field(0).asString()] = QString::number(q.field(1).asDouble());
+        t.commit();
+        return rows;
+    }
+    int rowCount() { return scalar(u"select count(*) from nastavenia"_s).toInt(); }
+
+private:
+    TProgramSettings m_settings;
+};
+
+TEST(NastaveniaTable, EveryStoredSettingHasItsControlInTheStoresOrder)
+{
+    const auto& keys = settingsKeys();
+    const auto& rows = shell::settingControls();
+    ASSERT_EQ(rows.size(), keys.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_STREQ(rows[i].key, keys[i].key);
+        // Booleans are boxes, numbers are edits.
+        EXPECT_EQ(rows[i].kind == shell::SettingControl::Check, keys[i].flag != nullptr) << rows[i].key;
+    }
+}
+
+TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
+{
+    // The upgrades leave five rows; the rest read as unchecked or 0.
+    ASSERT_EQ(rowCount(), 5);
+    const int result = run([this](TfrmNNastavenia& f) {
+        EXPECT_EQ(f.windowTitle(), u"Nastavenia programu..."_s);
+        EXPECT_EQ(f.pc1->count(), 7);
+        EXPECT_EQ(f.pc1->currentIndex(), 0);
+        EXPECT_EQ(modulestest::focused(), control(f, "OBJEDNAVKY_DESC"));
+        EXPECT_EQ(control<TIBCurrencyEdit>(f, "VYR_CISLA_TYPDNI")->Value(), 14);
+        EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_DATUM_PREDPOKLADANY")->Value(), 0)
+            << "the 30 of the form gives way to the stored value";
+        EXPECT_TRUE(control(f, "POSTA_STAV_ODOSLANIA_VISIBLE")->isChecked());
+        EXPECT_FALSE(control(f, "POSTA_STAV_ODOSLANIA_REQUIRED")->isChecked());
+        // Enter presses no button.
+        f.pc1->tabBar()->setFocus();
+        key(Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(rowCount(), 5);
+        key(Qt::Key_F12);
+    });
+    EXPECT_EQ(result, mrOk);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, kClosing);
+    EXPECT_EQ(presenter.last().type, mtInformation);
+
+    const QMap<QString, QString> rows = stored();
+    EXPECT_EQ(rows.size(), 23);
+    for (const SettingsKey& k : settingsKeys()) {
+        const QString name = QLatin1String(k.key);
+        const bool on = name.startsWith(u"POSTA_"_s) && name.endsWith(u"_VISIBLE"_s);
+        EXPECT_EQ(rows.value(name, u"absent"_s), name == u"VYR_CISLA_TYPDNI"_s ? u"14"_s : on ? u"1"_s : u"0"_s)
+            << k.key;
+    }
+    EXPECT_EQ(ProgramSettings.VYR_CISLA_TYPDNI, 14);
+    EXPECT_TRUE(ProgramSettings.POSTA_NASE_ODDELENIE_VISIBLE);
+}
+
+TEST_F(Nastavenia, ChangedValuesAreWrittenAndTheRunningProgramFollowsThem)
+{
+    run([](TfrmNNastavenia& f) {
+        key(Qt::Key_Space);  // orders descending
+        key(Qt::Key_2, Qt::AltModifier);
+        EXPECT_EQ(f.pc1->currentIndex(), 1);
+        auto* days = control<TIBCurrencyEdit>(f, "VYR_CISLA_POCETDNI");
+        days->setFocus();
+        days->selectAll();
+        type(u"45"_s);
+        key(Qt::Key_F12);
+    });
+    const QMap<QString, QString> rows = stored();
+    EXPECT_EQ(rows.value(u"OBJEDNAVKY_DESC"_s), u"1"_s);
+    EXPECT_EQ(rows.value(u"VYR_CISLA_POCETDNI"_s), u"45"_s);
+    EXPECT_TRUE(ProgramSettings.OBJEDNAVKY_DESC);
+    EXPECT_EQ(ProgramSettings.VYR_CISLA_POCETDNI, 45);
+    EXPECT_FALSE(ProgramSettings.VYR_CISLA_DESC);
+}
+
+TEST_F(Nastavenia, NumbersKeepToTheirDigitsAndANegativeOneIsRefused)
+{
+    run([this](TfrmNNastavenia& f) {
+        struct Case {
+            const char* key;
+            int tab;
+            QString typed;
+            double shown;
+        } cases[] = {
+            {"VYR_CISLA_TYPDNI", 1, u"1000"_s, 100},
+            {"REKLAMACIE_DATUM_PREDPOKLADANY", 2, u"123"_s, 12},
+            {"SERVIS_DATUM_PREDPOKLADANY", 3, u"7"_s, 7},
+        };
+        for (const Case& c : cases) {
+            auto* edit = control<TIBCurrencyEdit>(f, c.key);
+            f.pc1->setCurrentIndex(c.tab);
+            edit->setFocus();
+            edit->selectAll();
+            type(c.typed);
+            EXPECT_EQ(edit->Value(), c.shown) << c.key;
+        }
+        auto* days = control<TIBCurrencyEdit>(f, "VYR_CISLA_POCETDNI");
+        f.pc1->setCurrentIndex(1);
+        days->setFocus();
+        days->selectAll();
+        type(u"-5"_s);
+        key(Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(rowCount(), 5);
+        EXPECT_EQ(codes(), QList<long>{1036});
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(ProgramSettings.SERVIS_DATUM_PREDPOKLADANY, 0) << "nothing saved, nothing followed";
+}
+
+TEST_F(Nastavenia, UncheckingAVisibleBoxHidesItsRequiredBoxWhichKeepsItsStateAndIsSaved)
+{
+    exec(u"execute procedure nastavenia_zapis('POSTA_ZAEVIDOVAL_REQUIRED','',1)"_s);
+    run([](TfrmNNastavenia& f) {
+        auto* visible = control(f, "POSTA_ZAEVIDOVAL_VISIBLE");
+        auto* required = control(f, "POSTA_ZAEVIDOVAL_REQUIRED");
+        key(Qt::Key_7, Qt::AltModifier);
+        EXPECT_EQ(f.pc1->currentIndex(), 6);
+        EXPECT_TRUE(required->isVisible());
+        EXPECT_TRUE(required->isChecked());
+        visible->setFocus();
+        key(Qt::Key_Space);
+        EXPECT_FALSE(visible->isChecked());
+        EXPECT_FALSE(required->isVisible());
+        EXPECT_TRUE(required->isChecked());
+        // The other fields keep their boxes.
+        EXPECT_TRUE(control(f, "POSTA_STAV_ODOSLANIA_REQUIRED")->isVisible());
+        key(Qt::Key_F12);
+    });
+    const QMap<QString, QString> rows = stored();
+    EXPECT_EQ(rows.value(u"POSTA_ZAEVIDOVAL_VISIBLE"_s), u"0"_s);
+    EXPECT_EQ(rows.value(u"POSTA_ZAEVIDOVAL_REQUIRED"_s), u"1"_s);
+    EXPECT_FALSE(ProgramSettings.POSTA_ZAEVIDOVAL_VISIBLE);
+    EXPECT_TRUE(ProgramSettings.POSTA_ZAEVIDOVAL_REQUIRED);
+}
+
+TEST_F(Nastavenia, WithoutTheRightToChangeTheWindowOnlyShowsAndOkWritesNothing)
+{
+    PristupovePrava[NASTAVENIA_UPDATE] = false;
+    exec(u"execute procedure nastavenia_zapis('SERVIS_DESC','',1)"_s);
+    const int result = run([](TfrmNNastavenia& f) {
+        EXPECT_TRUE(control(f, "SERVIS_DESC")->isChecked());
+        EXPECT_FALSE(control(f, "SERVIS_DESC")->isEnabled());
+        EXPECT_TRUE(control<TIBCurrencyEdit>(f, "SERVIS_DATUM_PREDPOKLADANY")->ReadOnly());
+        EXPECT_TRUE(f.btnNezapis->isHidden());
+        key(Qt::Key_F12);
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(presenter.empty());
+    EXPECT_EQ(rowCount(), 6);
+    EXPECT_FALSE(ProgramSettings.SERVIS_DESC) << "a window that saved nothing changes nothing";
+}
+
+TEST_F(Nastavenia, EscapeAndNezapisCloseWithoutWriting)
+{
+    for (int k : {int(Qt::Key_Escape), 0}) {
+        const int result = run([k](TfrmNNastavenia& f) {
+            key(Qt::Key_Space);
+            if (k)
+                key(k);
+            else
+                f.btnNezapis->click();
+        });
+        EXPECT_EQ(result, mrCancel);
+    }
+    EXPECT_EQ(rowCount(), 5);
+    EXPECT_TRUE(presenter.empty());
+}
+
+TEST_F(Nastavenia, ASaveAnotherWorkstationBlocksWritesNoRowAndKeepsTheWindowOpen)
+{
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << u"update nastavenia set cislo=1 where premenna='POSTA_DESC'"_s;
+    lock.execute();
+    ASSERT_EQ(lock.rowsAffected(), 0) << "POSTA_DESC has no row yet";
+    lock.close();
+    lock.sql = QStringList{u"update nastavenia set cislo=20 where premenna='VYR_CISLA_TYPDNI'"_s};
+    lock.execute();
+
+    run([&](TfrmNNastavenia& f) {
+        key(Qt::Key_Space);
+        key(Qt::Key_F12);
+        // The lock is reported at once; none of the 23 writes stays.
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, 335544345);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(rowCount(), 5);
+        EXPECT_FALSE(ProgramSettings.OBJEDNAVKY_DESC);
+        // The other workstation lets go; the same choice is saved.
+        holder.rollback();
+        key(Qt::Key_F12);
+    });
+    EXPECT_EQ(presenter.last().text, kClosing);
+    EXPECT_EQ(rowCount(), 23);
+    EXPECT_TRUE(ProgramSettings.OBJEDNAVKY_DESC);
+}
+
+} // namespace
