@@ -18,6 +18,7 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     counts.complaints = 3;
     counts.service = 4;
     counts.serialNumbers = 5;
+    counts.work = 60;
     demodata::fill(db.db(), counts);
     demodata::fill(db.db(), counts);  // a second run adds to the first
 
@@ -39,6 +40,10 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 6);
     EXPECT_EQ(scalar(u"select count(*) from servis"_s).toInt(), 8);
     EXPECT_EQ(scalar(u"select count(*) from vyrobne_cisla"_s).toInt(), 10);
+    EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 120);
+    EXPECT_LE(scalar(u"select count(distinct adresar) from vykony"_s).toInt(), 24) << "a dozen customers a run";
+    EXPECT_EQ(scalar(u"select count(*) from vykony where cena <> round(rozsah*cena_mj, 2) or datum > current_date"_s).toInt(), 0)
+        << "every total is its product";
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 // A realistic Slovak data set for trying the program: customers and partners
 // with diacritics, orders in every state entered over the last months, a few
-// archived orders, and some complaints, service jobs and serial numbers.
+// archived orders, some complaints, service jobs and serial numbers, and the
+// priced work of a dozen customers.
 
 #include <QString>
 
@@ -19,6 +20,7 @@ struct Counts {
     int complaints = 40;  // each of these three only where its table exists
     int service = 40;
     int serialNumbers = 80;
+    int work = 240;  // work entries of the first dozen customers over half a year
 };
 
 // Adds the data to a database at the supported version; names already used
