@@ -136,7 +136,13 @@ void TfrmEVykonyPridaj::ClearAll()
 
 void TfrmEVykonyPridaj::eDBRozsahChange()
 {
-    const std::optional<qint64> total = modules::work::TotalCents(centsOf(eDBRozsah), centsOf(eDBCenaMJ));
+    // The edits reformat their text on entering and leaving; only a new
+    // value makes a new total.
+    const std::pair<qint64, qint64> factors{centsOf(eDBRozsah), centsOf(eDBCenaMJ)};
+    if (factors == m_factors)
+        return;
+    m_factors = factors;
+    const std::optional<qint64> total = modules::work::TotalCents(factors.first, factors.second);
     // Too large for any amount: shown as it is, the database refuses to store it.
     if (total)
         eDBCena->setDataValue(centsText(*total));
@@ -153,4 +159,5 @@ void TfrmEVykonyPridaj::RecordRead(fb::Query& row)
         eDBCena->Clear();
     else
         eDBCena->setDataValue(cena.asString());
+    m_factors = {centsOf(eDBRozsah), centsOf(eDBCenaMJ)};
 }

@@ -7,6 +7,7 @@
 #include "framework/forms/entry_form.h"
 
 #include <optional>
+#include <utility>
 
 class QGroupBox;
 class QToolButton;
@@ -47,4 +48,8 @@ public:
 
 protected:
     void RecordRead(fb::Query& row) override;
+
+private:
+    // Quantity and unit price of the total shown, in hundredths.
+    std::optional<std::pair<qint64, qint64>> m_factors;
 };

@@ -174,21 +174,32 @@ TEST_F(Vykony, AStoredTotalShowsAsStoredUntilQuantityOrUnitPriceChanges)
 {
     work(1, 1, u"2024-02-01"_s, u"2"_s, u"10"_s, u"99.99"_s);
     auto list = openList<TfrmEVykony>();
-    for (const auto& [change, total] : {std::pair{Qt::Key_0, u"200,00"_s}, std::pair{Qt::Key_Escape, u"99,99"_s}}) {
-        expect<TfrmEVykonyPridaj>([&, change = change, total = total](TfrmEVykonyPridaj& f) {
+    // First saved untouched, then with the unit price changed from 10 to 100.
+    struct Pass {
+        bool change;
+        QString shown;
+        QString stored;
+    } passes[] = {{false, u"99,99"_s, u"99.99"_s}, {true, u"200,00"_s, u"200.00"_s}};
+    for (const Pass& p : passes) {
+        expect<TfrmEVykonyPridaj>([&](TfrmEVykonyPridaj& f) {
             EXPECT_EQ(f.eDBCena->text(), u"99,99"_s);
             EXPECT_EQ(f.eDBRozsah->text(), u"2,00"_s);
-            f.eDBCenaMJ->setFocus();
-            f.eDBCenaMJ->setCursorPosition(2);  // "10|,00"
-            if (change != Qt::Key_Escape)
-                key(change);
-            EXPECT_EQ(f.eDBCena->text(), total);
+            // Passing through the two fields is no change.
+            f.eDBRozsah->setFocus();
+            key(Qt::Key_Tab);
+            ASSERT_EQ(focused(), f.eDBCenaMJ);
+            if (p.change) {
+                f.eDBCenaMJ->setCursorPosition(2);  // "10|,00"
+                key(Qt::Key_0);
+            }
+            key(Qt::Key_Tab);
+            EXPECT_EQ(f.eDBCena->text(), p.shown);
             key(Qt::Key_F12);
         });
+        list->gr1->setFocus();
         key(Qt::Key_O);
+        EXPECT_EQ(scalar(u"select cena from vykony"_s).toString(), p.stored) << p.change;
     }
-    // Saved untouched: the stored total stays.
-    EXPECT_EQ(scalar(u"select cena from vykony"_s).toString(), u"200.00"_s);
 }
 
 TEST_F(Vykony, TheKindOfMovementFiltersByTheSignOfTheTotal)
@@ -308,6 +319,7 @@ TEST_F(Vykony, CopyWithKOrF5AddsNewEntriesFromTheCurrentRowOnward)
     EXPECT_EQ(scalar(u"select cena from vykony where jedin>1000 and popis='prvá'"_s).toString(), u"22.50"_s);
 
     PristupovePrava[VYKONY_INSERT] = false;
+    list->gr1->setFocus();
     key(Qt::Key_F5);
     EXPECT_EQ(presenter.last().text, u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s);
 }

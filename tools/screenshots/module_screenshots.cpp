@@ -1,4 +1,4 @@
-// Pictures of the address book and the orders with the demo data set, for
+// Pictures of the address book, the orders and the work performed with the demo data set, for
 // the documentation. Written when VOVEZADUVA_SCREENSHOTS names a folder, e.g.
 //   VOVEZADUVA_SCREENSHOTS=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/module_screenshots
@@ -8,6 +8,9 @@
 #include "modules/addresses/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
+#include "modules/work/entry_form.h"
+#include "modules/work/list_window.h"
+#include "modules/work/summary_window.h"
 #include "core/settings_store.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
@@ -78,6 +81,27 @@ TEST_F(Screenshots, OrdersAndTheirForm)
         f.done(mrCancel);
     });
     list->btnOpravClick();
+}
+
+TEST_F(Screenshots, WorkItsFormAndTheSummary)
+{
+    auto list = openList<TfrmEVykony>();
+    list->resize(1000, 600);
+    list->ibList->moveTo(2);
+    save(*list, u"work.png"_s);
+
+    expect<TfrmEVykonyPridaj>([this](TfrmEVykonyPridaj& f) {
+        save(f, u"work_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+
+    expect<TfrmEVykonySumarne>([this](TfrmEVykonySumarne& s) {
+        s.resize(760, 480);
+        save(s, u"work_summary.png"_s);
+        s.done(mrCancel);
+    });
+    list->btnSumaClick();
 }
 
 } // namespace
