@@ -407,8 +407,8 @@ void EntryForm::focusAfterError(const QString& column)
 {
     // The chosen entry that has gone, else the control the user was in.
     for (const Binding& b : m_bindings) {
-        if (!column.isEmpty() && b.column == column && b.control && controls::canTakeFocus(b.control)) {
-            b.control->setFocus(Qt::OtherFocusReason);
+        if (!column.isEmpty() && b.column == column && b.widget && controls::canTakeFocus(b.widget)) {
+            b.widget->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

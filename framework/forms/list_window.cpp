@@ -4,6 +4,7 @@
 #include "controls/kvo_button.h"
 #include "controls/memo.h"
 #include "controls/resizable_panel.h"
+#include "controls/date_edit.h"
 #include "framework/grid/data_set.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window_print.h"
