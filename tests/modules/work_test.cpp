@@ -198,7 +198,7 @@ TEST_F(Vykony, AStoredTotalShowsAsStoredUntilQuantityOrUnitPriceChanges)
         });
         list->gr1->setFocus();
         key(Qt::Key_O);
-        EXPECT_EQ(scalar(u"select cena from vykony"_s).toString(), p.stored) << p.change;
+        EXPECT_EQ(scalar(u"select cast(cena as varchar(20)) from vykony"_s).toString(), p.stored) << p.change;
     }
 }
 
@@ -316,7 +316,7 @@ TEST_F(Vykony, CopyWithKOrF5AddsNewEntriesFromTheCurrentRowOnward)
     key(Qt::Key_K);
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 4);
     EXPECT_EQ(scalar(u"select count(*) from vykony where jedin>1000 and popis in ('prvá','druhá')"_s).toInt(), 2);
-    EXPECT_EQ(scalar(u"select cena from vykony where jedin>1000 and popis='prvá'"_s).toString(), u"22.50"_s);
+    EXPECT_EQ(scalar(u"select cast(cena as varchar(20)) from vykony where jedin>1000 and popis='prvá'"_s).toString(), u"22.50"_s);
 
     PristupovePrava[VYKONY_INSERT] = false;
     list->gr1->setFocus();
@@ -402,10 +402,12 @@ TEST_F(Vykony, PrintGroupsByCustomerWithSubtotalsAndTheGrandTotal)
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     // Amounts without separators, as the database gives them with a decimal comma.
-    auto amount = [this](const QString& sql) { return scalar(sql).toString().replace(u'.', u','); };
-    const QString adamec = amount(u"select sum(cena) from vykony where adresar=1"_s);
-    const QString balaz = amount(u"select sum(cena) from vykony where adresar=2"_s);
-    const QString all = amount(u"select sum(cena) from vykony"_s);
+    auto amount = [this](const QString& where) {
+        return scalar(u"select cast(sum(cena) as varchar(20)) from vykony "_s + where).toString().replace(u'.', u',');
+    };
+    const QString adamec = amount(u"where adresar=1"_s);
+    const QString balaz = amount(u"where adresar=2"_s);
+    const QString all = amount({});
     QStringList subtotals;
     QString grand;
     static const QRegularExpression blanks(u"[\\s\\x{a0}\\x{202f}]"_s);
