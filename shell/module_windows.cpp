@@ -10,6 +10,7 @@
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
+#include "modules/work/list_window.h"
 #include "shell/main_window.h"
 #include "shell/rights_list_window.h"
 #include "shell/settings_window.h"
@@ -33,6 +34,7 @@ const std::vector<ModuleWindow>& moduleWindows()
         {QStringLiteral("btnPostaZnacky"), [] { return new TfrmCPostaZnacky(frmMain->IBD); }},
         {QStringLiteral("btnPristupovePrava"), [] { return new TfrmNPristupy(frmMain->IBD); }},
         {QStringLiteral("btnNastavenia"), [] { return new TfrmNNastavenia(frmMain->IBD); }},
+        {QStringLiteral("btnVykony"), [] { return new TfrmEVykony(frmMain->IBD); }},
     };
     return rows;
 }

@@ -19,6 +19,11 @@ qint64 SumCents(const DataSet& data, const QString& field)
 
 QString MoneyPanelText(qint64 cents)
 {
+    return MoneyPanelText(cents, QLocale().currencySymbol());
+}
+
+QString MoneyPanelText(qint64 cents, const QString& currency)
+{
     const QLocale locale;
     const qint64 whole = (cents < 0 ? -cents : cents) / 100;
     const int part = int((cents < 0 ? -cents : cents) % 100);
@@ -27,7 +32,7 @@ QString MoneyPanelText(qint64 cents)
     QString text = locale.toString(whole) + locale.decimalPoint() + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
     if (cents < 0)
         text.prepend(locale.negativeSign());
-    return text.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') + locale.currencySymbol();
+    return text.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') + currency;
 }
 
 } // namespace framework

@@ -16,5 +16,7 @@ qint64 SumCents(const DataSet& data, const QString& field);
 // An amount as "%9.2n " followed by the regional currency symbol: thousands
 // separators, two decimals, at least 9 characters wide.
 QString MoneyPanelText(qint64 cents);
+// The same with a fixed currency text ("Sk") instead of the regional one.
+QString MoneyPanelText(qint64 cents, const QString& currency);
 
 } // namespace framework

@@ -272,6 +272,8 @@ void ListWindow::FormCreate()
         Smer = QStringLiteral(" DESC");
         TKvoToolBar::SetImageIndex(btnSmer, 6);
     }
+    // Formats and alignments set on the columns after AddColumn reach the view.
+    gr1->ColumnsChanged();
     int active = ActiveColumn.isEmpty() ? 0 : gr1->GetColumnIndex(ActiveColumn);
     if (gr1->ColumnCount() > 0)
         gr1->SetActiveTitleIndex(qMax(active, 0) + gr1->GetIndicatorOffset());

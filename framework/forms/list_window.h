@@ -195,8 +195,10 @@ public:
     // The filters that hold a value, in the module's order (a summary runs
     // them under its own select).
     std::vector<FilterLine> ActiveFilterLines() const;
-    // The list's SQL and parameters from the window's state as it is now.
-    ListQuery BuildQuery() const;
+    // The list's SQL and parameters from the window's state as it is now. A
+    // summary window gives its own select and group by around the same
+    // conditions (ActiveFilterLines with AppendConditions).
+    virtual ListQuery BuildQuery() const;
 
     // --- controls ---
     TKvoToolBar* tbToolbar;

@@ -1,5 +1,11 @@
 #include "framework/grid/data_set_model.h"
 
+#include "framework/grid/number_format.h"
+
+#include <QLocale>
+
+#include <optional>
+
 namespace framework {
 
 DataSetModel::DataSetModel(QObject* parent)
@@ -122,6 +128,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
             case QMetaType::QTime: return v.toTime().toString(format);
             default: break;
             }
+            if (std::optional<NumberFormat> number = NumberFormat::parse(format);
+                number && (m_dataSet->isNumericField(field) || m_dataSet->isFloatField(field)))
+                return number->text(m_dataSet->decimalValue(index.row(), field, number->decimals), QLocale());
         }
         return m_dataSet->displayText(index.row(), field);
     }

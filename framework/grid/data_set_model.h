@@ -21,7 +21,7 @@ public:
     struct ColumnBinding {
         QString fieldName;
         QString caption;
-        QString displayFormat;  // dates and times; empty: the data set's text
+        QString displayFormat;  // dates and times, or a number format (number_format.h); empty: the data set's text
     };
 
     explicit DataSetModel(QObject* parent = nullptr);

@@ -72,8 +72,8 @@ public:
     std::optional<QColor> Color;      // none: the grid's colour
     std::optional<QFont> TitleFont;   // none: the grid's title font
     std::optional<QColor> TitleColor; // none: the fixed colour
-    // Date, time and timestamp values shown in this Qt format ("dd.MM.yyyy - HH:mm:ss");
-    // empty: the user's locale.
+    // Date, time and timestamp values shown in this Qt format ("dd.MM.yyyy - HH:mm:ss"),
+    // numbers in a number format (",0.00", ",0.00 Sk"; number_format.h); empty: the user's locale.
     QString DisplayFormat;
 };
 

@@ -34,6 +34,12 @@ const char* const kGoods[] = {"notebook Lenovo", "tlačiareň HP LaserJet", "mon
                                "UPS APC 1500", "kopírka Canon", "server Fujitsu", "chladnička Whirlpool"};
 const char* const kFaults[] = {"nefunguje po zapnutí", "doplniť príslušenstvo", "hlučný ventilátor",
                                 "nečíta pamäťovú kartu", "praská obraz", "nedrží batéria"};
+const char* const kWork[] = {"Inštalácia operačného systému", "Servisná hodina technika", "Konfigurácia siete",
+                             "Záloha a obnova údajov", "Doprava k zákazníkovi (km)", "Školenie obsluhy",
+                             "Výmena tonera a čistenie", "Správa servera, mesačný paušál"};
+// Unit prices and quantities that go with them, in hundredths.
+const int kWorkPrice[] = {2500, 2000, 3500, 4000, 35, 3000, 1200, 15000};
+const int kWorkQuantity[] = {100, 150, 250, 300, 4500, 200, 100, 100};
 const char* const kWorkstations[] = {"PULT", "SERVIS-1", "SERVIS-2", "KANCELARIA"};
 // Every state the value list holds: open ones more often, as in a working shop.
 const int kStates[] = {0, 0, 1, 1, 2, 3, 8, 9, 9, 9};
@@ -490,6 +496,44 @@ void addMail(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, 
     }
 }
 
+// Hundredths as a decimal text, which the database takes exactly.
+QString amount(qint64 cents)
+{
+    const qint64 m = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(m / 100).arg(m % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Priced work of the first customers (a dozen, or fewer), over the last half
+// year; now and then a discount given back as a negative entry.
+void addWork(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, int count)
+{
+    if (count <= 0 || !tableExists(db, tr, QStringLiteral("vykony")))
+        return;
+    const QList<int> firms = customers.mid(0, 12);
+    fb::Query q(db, tr);
+    q.sql << QStringLiteral("insert into vykony (jedin,datum,adresar,rozsah,cena_mj,cena,popis,poznamka)")
+          << QStringLiteral("values (gen_id(vykony_id,1),:DATUM,:ADRESAR,:ROZSAH,:CENA_MJ,:CENA,:POPIS,:POZNAMKA)");
+    for (int i = 0; i < count; ++i) {
+        const int kind = bounded(static_cast<int>(std::size(kWork)));
+        const bool discount = bounded(15) == 0;
+        const qint64 quantity = discount ? 100 : qint64(kWorkQuantity[kind]) * (1 + bounded(3));
+        const qint64 price = discount ? -kWorkPrice[kind] : kWorkPrice[kind];
+        // Hundredths times hundredths, back to hundredths.
+        const qint64 product = quantity * price;
+        const qint64 total = (product + (product >= 0 ? 50 : -50)) / 100;
+        const QString text = discount ? QStringLiteral("Zľava – %1").arg(QString::fromUtf8(kWork[kind]))
+                                      : QString::fromUtf8(kWork[kind]);
+        q.setParam(QStringLiteral("DATUM"), someTimeAgo(182).date());
+        q.setParam(QStringLiteral("ADRESAR"), firms[bounded(static_cast<int>(firms.size()))]);
+        q.setParam(QStringLiteral("ROZSAH"), amount(quantity));
+        q.setParam(QStringLiteral("CENA_MJ"), amount(price));
+        q.setParam(QStringLiteral("CENA"), amount(total));
+        q.setParam(QStringLiteral("POPIS"), text.left(75));
+        q.setParam(QStringLiteral("POZNAMKA"), text);
+        q.execute();
+    }
+}
+
 } // namespace
 
 void fill(fb::Database& db, const Counts& counts)
@@ -513,6 +557,7 @@ void fill(fb::Database& db, const Counts& counts)
             addJournal(db, tr, customers, counts.journal);
             completeServiceJobs(db, tr);
             addMail(db, tr, customers, counts.mail);
+            addWork(db, tr, customers, counts.work);
         }
         tr.commit();
     } catch (...) {

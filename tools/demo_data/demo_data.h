@@ -3,7 +3,8 @@
 // A realistic Slovak data set for trying the program: customers and partners
 // with diacritics, orders in every state entered over the last months, a few
 // archived orders, some complaints, service jobs and serial numbers, a year
-// of the finance journal, and the mail book with its filing marks.
+// of the finance journal, the mail book with its filing marks, and the
+// priced work of a dozen customers.
 
 #include <QString>
 
@@ -22,6 +23,7 @@ struct Counts {
     int serialNumbers = 80;
     int journal = 600;  // with its document types and categories
     int mail = 300;  // over the last four years, with the filing marks
+    int work = 240;  // work entries of the first dozen customers over half a year
 };
 
 // Adds the data to a database at the supported version; names already used

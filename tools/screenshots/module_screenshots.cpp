@@ -22,6 +22,9 @@
 #include "modules/serials/list_window.h"
 #include "modules/service/entry_form.h"
 #include "modules/service/list_window.h"
+#include "modules/work/summary_window.h"
+#include "modules/work/list_window.h"
+#include "modules/work/entry_form.h"
 #include "core/settings_store.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
@@ -200,5 +203,27 @@ TEST_F(Screenshots, RightsOfAWorkstation)
     });
     list->btnOpravClick();
 }
+
+TEST_F(Screenshots, WorkItsFormAndTheSummary)
+{
+    auto list = openList<TfrmEVykony>();
+    list->resize(1000, 600);
+    list->ibList->moveTo(2);
+    save(*list, u"work.png"_s);
+
+    expect<TfrmEVykonyPridaj>([this](TfrmEVykonyPridaj& f) {
+        save(f, u"work_form.png"_s);
+        f.done(mrCancel);
+    });
+    list->btnOpravClick();
+
+    expect<TfrmEVykonySumarne>([this](TfrmEVykonySumarne& s) {
+        s.resize(760, 480);
+        save(s, u"work_summary.png"_s);
+        s.done(mrCancel);
+    });
+    list->btnSumaClick();
+}
+
 
 } // namespace

@@ -88,10 +88,12 @@ TEST_F(DefaultTemplates, PrintTheFieldsOfTheirPrintQueries)
          {"2024 / 17", "02.02.2024", "Úrad práce", "prijatá", "Výzva"}},
         {"Vykony.frf",
          {integer("JEDIN"), date("DATUM"), text("ADRESAR"), money("ROZSAH"), money("CENA_MJ"), money("CENA"), text("POPIS"),
-          {QStringLiteral("POZNAMKA"), fb::FieldType::TextBlob, 0}},
+          {QStringLiteral("POZNAMKA"), fb::FieldType::TextBlob, 0}, money("CENA_ZAKAZNIK"), integer("POCET_ZAKAZNIK"),
+          integer("OD_KONCA")},
          {5, QDate(2024, 5, 6), QStringLiteral("Firma Alfa"), 2.5, 12.0, 30.0, QStringLiteral("Inštalácia"),
-          QStringLiteral("Inštalácia siete")},
-         {"06.05.2024", "Firma Alfa", "2,50", "12,00", "30,00", "Inštalácia siete", "Spolu (1 výkonov)", "tridsať"}},
+          QStringLiteral("Inštalácia siete"), 30.0, 1, 1},
+         {"06.05.2024", "Firma Alfa", "2,50", "12,00", "30,00", "Inštalácia siete", "Spolu za zákazníka Firma Alfa (1)",
+          "Spolu (1 výkonov)", "tridsať"}},
     };
     for (const auto& c : cases) {
         report::Report r;

@@ -1,0 +1,163 @@
+#include "modules/work/entry_form.h"
+
+#include "controls/currency_edit.h"
+#include "controls/date_edit.h"
+#include "controls/lookup_combo_box.h"
+#include "controls/memo.h"
+#include "modules/addresses/lookup.h"
+#include "platform/fb/query.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace modules::work {
+
+std::optional<qint64> TotalCents(qint64 quantityCents, qint64 unitPriceCents)
+{
+    // Ten-thousandths; wide entries pass 64 bits before the rounding.
+    const __int128 product = static_cast<__int128>(quantityCents) * unitPriceCents;
+    const __int128 magnitude = product < 0 ? -product : product;
+    const __int128 cents = (magnitude + 50) / 100;
+    if (cents > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return product < 0 ? -qint64(cents) : qint64(cents);
+}
+
+} // namespace modules::work
+
+namespace {
+
+// The edit's amount in hundredths. Its value holds two decimals at most, and
+// below 10^13 a double rounds back to the exact cent.
+qint64 centsOf(const TIBCurrencyEdit* edit)
+{
+    return std::llround(edit->Value() * 100.0);
+}
+
+QString centsText(qint64 cents)
+{
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return (cents < 0 ? u"-"_s : QString()) + QString::number(magnitude / 100) + u'.'
+           + u"%1"_s.arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+TIBCurrencyEdit* amountEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new TIBCurrencyEdit(parent);
+    e->setObjectName(name);
+    e->setDecimals(2);
+    e->setMaxLength(14);
+    return e;
+}
+
+} // namespace
+
+TfrmEVykonyPridaj::TfrmEVykonyPridaj(fb::Database& db, QWidget* parent)
+    : EntryForm(db, parent)
+{
+    setObjectName(u"frmEVykonyPridaj"_s);
+    CaptionAdd = u"Pridanie výkonu"_s;
+    CaptionEdit = u"Oprava výkonu"_s;
+    CaptionView = u"Zobrazenie výkonu"_s;
+    CaptionCopy = u"Kópia výkonu"_s;
+    Table = u"vykony"_s;
+    ReadSql = {u"SELECT DATUM,ADRESAR,ROZSAH,CENA_MJ,CENA,POZNAMKA"_s, u"FROM VYKONY where jedin=:JEDIN"_s};
+    InsertSql = {u"INSERT INTO VYKONY (JEDIN,DATUM,ADRESAR,ROZSAH,CENA_MJ,"_s,
+                 u"CENA,POPIS,POZNAMKA)VALUES (:JEDIN,:DATUM,:ADRESAR,:ROZSAH,"_s,
+                 u":CENA_MJ,:CENA,:POPIS,:POZNAMKA)"_s};
+    UpdateSql = {u"UPDATE VYKONY SET DATUM=:DATUM,ADRESAR=:ADRESAR,"_s,
+                 u"ROZSAH=:ROZSAH,CENA_MJ=:CENA_MJ,CENA=:CENA,POPIS=:POPIS,"_s, u"POZNAMKA=:POZNAMKA"_s,
+                 u"WHERE JEDIN=:JEDIN"_s};
+
+    eDBDatum = new TIBDate(this);
+    eDBDatum->setObjectName(u"eDBDatum"_s);
+    eDBDatum->setRequired(true);
+    AddRow(u"Dátum:"_s, eDBDatum);
+
+    eDBAdresar = modules::CustomerCombo(db, this, 75);
+    eDBAdresar->setObjectName(u"eDBAdresar"_s);
+    eDBAdresar->setRequired(true);
+    eDBAdresar->setMinimumWidth(420);
+    btnDBAdresar = AddPickButton();
+    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
+    AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
+    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+
+    // Quantity x unit price = total, on one line.
+    auto* pnlCena = new QWidget(this);
+    eDBRozsah = amountEdit(u"eDBRozsah"_s, pnlCena);
+    eDBRozsah->setRequired(true);
+    eDBCenaMJ = amountEdit(u"eDBCenaMJ"_s, pnlCena);
+    eDBCenaMJ->setRequired(true);
+    eDBCena = amountEdit(u"eDBCena"_s, pnlCena);
+    eDBCena->setReadOnly(true);
+    eDBCena->setFocusPolicy(Qt::NoFocus);
+    auto* cena = new QHBoxLayout(pnlCena);
+    cena->setContentsMargins(0, 0, 0, 0);
+    cena->addWidget(eDBRozsah);
+    cena->addWidget(new QLabel(u"x"_s, pnlCena));
+    cena->addWidget(eDBCenaMJ);
+    cena->addWidget(new QLabel(u"="_s, pnlCena));
+    cena->addWidget(eDBCena);
+    cena->addStretch();
+    AddRow(u"Rozsah:"_s, pnlCena)->setBuddy(eDBRozsah);
+    eDBRozsah->OnChange = [this](QObject*) { eDBRozsahChange(); };
+    eDBCenaMJ->OnChange = [this](QObject*) { eDBRozsahChange(); };
+
+    eDBPoznamka = new TIBMemo;
+    eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
+    gbPoznamka = AddMemoGroup(u"Popis:"_s, eDBPoznamka, 110);
+    gbPoznamka->setObjectName(u"gbPoznamka"_s);
+
+    Bind(u"DATUM"_s, eDBDatum);
+    Bind(u"ADRESAR"_s, eDBAdresar);
+    Bind(u"ROZSAH"_s, eDBRozsah);
+    Bind(u"CENA_MJ"_s, eDBCenaMJ);
+    Bind(u"CENA"_s, eDBCena);
+    Bind(u"POZNAMKA"_s, eDBPoznamka);
+    // The list shows the beginning of the text; the whole of it is the note.
+    Bind(u"POPIS"_s, eDBPoznamka, 75);
+    ValidationOrder = {eDBDatum, eDBAdresar, eDBRozsah, eDBCenaMJ, eDBCena};
+    TabOrder({eDBDatum, eDBAdresar, eDBRozsah, eDBCenaMJ, eDBPoznamka});
+}
+
+void TfrmEVykonyPridaj::ClearAll()
+{
+    EntryForm::ClearAll();
+    eDBDatum->setDate(QDate::currentDate());
+}
+
+void TfrmEVykonyPridaj::eDBRozsahChange()
+{
+    // The edits reformat their text on entering and leaving; only a new
+    // value makes a new total.
+    const std::pair<qint64, qint64> factors{centsOf(eDBRozsah), centsOf(eDBCenaMJ)};
+    if (factors == m_factors)
+        return;
+    m_factors = factors;
+    const std::optional<qint64> total = modules::work::TotalCents(factors.first, factors.second);
+    // Too large for any amount: shown as it is, the database refuses to store it.
+    if (total)
+        eDBCena->setDataValue(centsText(*total));
+    else
+        eDBCena->setDataValue(eDBRozsah->Value() * eDBCenaMJ->Value());
+}
+
+void TfrmEVykonyPridaj::RecordRead(fb::Query& row)
+{
+    // The total as stored, even where it is not the product (changed behind
+    // the program): it stays until the quantity or the unit price changes.
+    const fb::Field cena = row.field(u"CENA"_s);
+    if (cena.isNull())
+        eDBCena->Clear();
+    else
+        eDBCena->setDataValue(cena.asString());
+    m_factors = {centsOf(eDBRozsah), centsOf(eDBCenaMJ)};
+}
