@@ -73,6 +73,8 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     EXPECT_EQ(scalar(u"select count(*) from dennik a join dennik_clenenie d on d.jedin=a.clenenie where "
                      "(d.druh_pohybu=1 and (a.prijem is null or a.vydaj is not null)) or "
                      "(d.druh_pohybu=-1 and (a.vydaj is null or a.prijem is not null))"_s)
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 120);
     EXPECT_LE(scalar(u"select count(distinct adresar) from vykony"_s).toInt(), 24) << "a dozen customers a run";
     EXPECT_EQ(scalar(u"select count(*) from vykony where cena <> round(rozsah*cena_mj, 2) or datum > current_date"_s).toInt(), 0)

@@ -150,6 +150,8 @@ TEST_F(HlavneOkno, OpensTheJournalAndItsTwoCodeListsUnderTheirRights)
     // No right to the breakdown on this workstation.
     QTest::keyClick(main.get(), 'c');
     EXPECT_EQ(texts(), QStringList{u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s});
+}
+
 TEST_F(HlavneOkno, SettingsAndRightsOpenFromTheirLettersUnderTheirRights)
 {
     auto main = openMain();

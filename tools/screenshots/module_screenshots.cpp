@@ -151,9 +151,6 @@ TEST_F(Screenshots, ServiceAndItsForm)
         f.done(mrCancel);
     });
     list->btnOpravClick();
-        f.done(mrCancel);
-    });
-    list->btnOpravClick();
 }
 
 TEST_F(Screenshots, MailBookItsFormAndTheFilingMarks)
