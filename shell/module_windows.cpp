@@ -2,6 +2,7 @@
 
 #include "modules/addresses/list_window.h"
 #include "modules/orders/list_window.h"
+#include "shell/backup_window.h"
 #include "shell/main_window.h"
 
 namespace shell {
@@ -13,6 +14,11 @@ const std::vector<ModuleWindow>& moduleWindows()
     static const std::vector<ModuleWindow> rows = {
         {QStringLiteral("btnObjednavky"), [] { return new TfrmEObjednavky(frmMain->IBD); }},
         {QStringLiteral("btnAdresar"), [] { return new TfrmCAdresar(frmMain->IBD); }},
+        {QStringLiteral("btnZalohovanie"),
+         [] {
+             return new TfrmZalohovanie(shell::MainConnection{&frmMain->IBD, [] { frmMain->CloseConnection(); },
+                                                              [] { frmMain->OpenConnection(); }});
+         }},
     };
     return rows;
 }
