@@ -1,12 +1,14 @@
 // Start-up of the program: one copy per user, the main window with its
 // connection, and the exception report behind every event handler.
-// Administrators' command-line work (--create-database, --upgrade, --version)
-// runs without a window.
+// Administrators' command-line work (--create-database, --upgrade, --version,
+// --backup, --restore) runs without a window.
 #include "db/base_schema.h"
 #include "framework/forms/quick_print_report.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
+#include "platform/fb/services.h"
 #include "platform/single_instance.h"
+#include "shell/backup_command.h"
 #include "shell/button_icons.h"
 #include "shell/exception_dialog.h"
 #include "shell/main_window.h"
@@ -61,7 +63,8 @@ bool isCommandLineRun(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--create-database") || arg == "--help" || arg == "-h" || arg == "--upgrade"
-            || arg == "--version")
+            || arg == "--version"
+            || arg == "--backup" || arg == "--restore")
             return true;
     }
     return false;
@@ -80,18 +83,37 @@ int runCommandLine()
                                         QStringLiteral("Bring the configured database to the supported version.")));
     parser.addOption(QCommandLineOption(QStringLiteral("version"),
                                         QStringLiteral("Print the program and database versions.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("backup"),
+        QStringLiteral("Back the configured database up into FILE (default: a dated file in the backups folder), "
+                       "with FILE.sha256 beside it.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("restore"),
+                                        QStringLiteral("Restore the configured database from FILE; the database "
+                                                       "it replaces is backed up into the backups folder first."),
+                                        QStringLiteral("FILE")));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The backup file of --backup."), QStringLiteral("[FILE]"));
     parser.process(*QCoreApplication::instance());
 
+    if (shell::isBackupCommand(QCoreApplication::arguments()))
+        return shell::runBackupCommand(QCoreApplication::arguments());
     if (shell::isUpgradeCommand(QCoreApplication::arguments()))
         return shell::runUpgradeCommand(QCoreApplication::arguments());
     if (parser.isSet(createOption)) {
-        const QString file = QFileInfo(parser.value(createOption)).absoluteFilePath();
-        if (QFileInfo::exists(file)) {
+        QString host;
+        QString file;
+        fb::splitDatabasePath(parser.value(createOption), host, file);
+        // On a server the file is the server's: created through it, no local folders made.
+        if (host.isEmpty())
+            file = QFileInfo(file).absoluteFilePath();
+        if (host.isEmpty() && QFileInfo::exists(file)) {
             std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Súbor %1 už existuje.").arg(file)));
             return 1;
         }
         try {
-            QDir().mkpath(QFileInfo(file).absolutePath());
+            if (host.isEmpty())
+                QDir().mkpath(QFileInfo(file).absolutePath());
+            else
+                file = host + QLatin1Char(':') + file;
             db::createBaseDatabase(file, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         } catch (const fb::Error& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.message()));

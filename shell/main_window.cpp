@@ -277,6 +277,13 @@ void TfrmMain::OpenConnection()
     IBDAfterConnect();
 }
 
+void TfrmMain::CloseConnection()
+{
+    if (IBDT.isActive())
+        IBDT.rollback();
+    IBD.close();
+}
+
 void TfrmMain::offerNewDatabase()
 {
     const int answer = GrayMessagedlg(

@@ -102,6 +102,8 @@ public:
     // Opens IBD: login, a new database on a first start, connect, after-connect.
     // The backup window reopens the connection through it.
     void OpenConnection();
+    // Ends the main query's work and detaches IBD (the backup window's operations).
+    void CloseConnection();
 
     // The after-connect step found a database or server library it cannot work with.
     bool endProgram() const { return m_endProgram; }

@@ -11,6 +11,7 @@
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
 #include "modules/work/list_window.h"
+#include "shell/backup_window.h"
 #include "shell/main_window.h"
 #include "shell/rights_list_window.h"
 #include "shell/settings_window.h"
@@ -35,6 +36,11 @@ const std::vector<ModuleWindow>& moduleWindows()
         {QStringLiteral("btnPristupovePrava"), [] { return new TfrmNPristupy(frmMain->IBD); }},
         {QStringLiteral("btnNastavenia"), [] { return new TfrmNNastavenia(frmMain->IBD); }},
         {QStringLiteral("btnVykony"), [] { return new TfrmEVykony(frmMain->IBD); }},
+        {QStringLiteral("btnZalohovanie"),
+         [] {
+             return new TfrmZalohovanie(shell::MainConnection{&frmMain->IBD, [] { frmMain->CloseConnection(); },
+                                                              [] { frmMain->OpenConnection(); }});
+         }},
     };
     return rows;
 }

@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ibase.h>
 
 namespace fb {
@@ -18,6 +21,42 @@ void appendSpb2(QByteArray& spb, char item, const QByteArray& value)
     spb.append(static_cast<char>(len >> 8));
     spb.append(value);
 }
+
+void appendInt(QByteArray& spb, char item, quint32 value)
+{
+    spb.append(item);
+    for (int i = 0; i < 4; ++i)
+        spb.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// The embedded engine's restore asks on the console for the next volume of a
+// file cut short and waits for Enter; with no console to read it ends with its error.
+class NoConsoleInput {
+public:
+    explicit NoConsoleInput(bool active)
+    {
+        if (!active)
+            return;
+        m_saved = ::dup(STDIN_FILENO);
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::close(null);
+        }
+    }
+    ~NoConsoleInput()
+    {
+        if (m_saved < 0)
+            return;
+        ::dup2(m_saved, STDIN_FILENO);
+        ::close(m_saved);
+    }
+    NoConsoleInput(const NoConsoleInput&) = delete;
+    NoConsoleInput& operator=(const NoConsoleInput&) = delete;
+
+private:
+    int m_saved = -1;
+};
 
 class Service {
 public:
@@ -92,6 +131,7 @@ void backupDatabase(const ServiceLogin& login, const QString& databaseFile, cons
     request.append(static_cast<char>(isc_action_svc_backup));
     appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
     appendSpb2(request, isc_spb_bkp_file, QFile::encodeName(backupFile));
+    appendInt(request, isc_spb_options, isc_spb_bkp_ignore_checksums | isc_spb_bkp_ignore_limbo);
     request.append(static_cast<char>(isc_spb_verbose));
     service.start(request);
     service.readLines(onLine);
@@ -105,13 +145,38 @@ void restoreDatabase(const ServiceLogin& login, const QString& backupFile, const
     request.append(static_cast<char>(isc_action_svc_restore));
     appendSpb2(request, isc_spb_bkp_file, QFile::encodeName(backupFile));
     appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
-    request.append(static_cast<char>(isc_spb_options));
-    const quint32 options = replace ? isc_spb_res_replace : isc_spb_res_create;
-    for (int i = 0; i < 4; ++i)
-        request.append(static_cast<char>((options >> (8 * i)) & 0xFF));
+    appendInt(request, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+    appendInt(request, isc_spb_res_page_size, 8192);
     request.append(static_cast<char>(isc_spb_verbose));
+    NoConsoleInput noInput(login.host.isEmpty());
     service.start(request);
     service.readLines(onLine);
+}
+
+void shutdownDatabase(const ServiceLogin& login, const QString& databaseFile)
+{
+    Service service(login);
+    QByteArray request;
+    request.append(static_cast<char>(isc_action_svc_properties));
+    appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
+    request.append(static_cast<char>(isc_spb_prp_shutdown_mode));
+    request.append(static_cast<char>(isc_spb_prp_sm_full));
+    // No waiting: another attachment makes the shutdown fail at once.
+    appendInt(request, isc_spb_prp_attachments_shutdown, 0);
+    service.start(request);
+    service.readLines({});
+}
+
+void bringDatabaseOnline(const ServiceLogin& login, const QString& databaseFile)
+{
+    Service service(login);
+    QByteArray request;
+    request.append(static_cast<char>(isc_action_svc_properties));
+    appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
+    request.append(static_cast<char>(isc_spb_prp_online_mode));
+    request.append(static_cast<char>(isc_spb_prp_sm_normal));
+    service.start(request);
+    service.readLines({});
 }
 
 void splitDatabasePath(const QString& path, QString& host, QString& file)

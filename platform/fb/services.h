@@ -16,12 +16,18 @@ struct ServiceLogin {
 using LineCallback = std::function<void(const QString& line)>;
 
 // Backs a database up into a file; each verbose line reaches onLine as the server sends it.
+// Page checksums and transactions in limbo are ignored, so a damaged database can still be saved.
 void backupDatabase(const ServiceLogin& login, const QString& databaseFile, const QString& backupFile,
                     const LineCallback& onLine);
 
-// Restores a backup file into a database file; replace overwrites an existing file.
+// Restores a backup file into a database file (page size 8192); replace overwrites an existing file.
 void restoreDatabase(const ServiceLogin& login, const QString& backupFile, const QString& databaseFile, bool replace,
                      const LineCallback& onLine);
+
+// Full shutdown of a database; fails with the server's error when anyone else is attached.
+void shutdownDatabase(const ServiceLogin& login, const QString& databaseFile);
+// Brings a shut-down database back online.
+void bringDatabaseOnline(const ServiceLogin& login, const QString& databaseFile);
 
 // Splits "host:/path", "host/port:/path" or a plain path into host and file.
 // A one-letter "host" is a drive letter, not a host.

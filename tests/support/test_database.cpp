@@ -29,6 +29,39 @@ QString templateDatabase()
 // (tests/support/upgraded_template.cpp).
 QString upgradedTemplateDatabase(const std::function<QString()>& baseTemplate);
 
+QStringList dumpTables(fb::Database& db)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    QStringList tables;
+    {
+        fb::Query q(db, tr);
+        q.sql << QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                "order by rdb$relation_name");
+        q.execute();
+        for (; !q.eof(); q.next())
+            tables << q.field(0).asString();
+    }
+    QStringList dump;
+    for (const QString& table : tables) {
+        fb::Query q(db, tr);
+        q.sql << QStringLiteral("select * from \"%1\"").arg(table);
+        q.execute();
+        QStringList rows;
+        for (; !q.eof(); q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                values << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString());
+            rows << values.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        dump << QStringLiteral("%1: %2 rows").arg(table).arg(rows.size()) << rows;
+    }
+    tr.commit();
+    return dump;
+}
+
 QStringList loginParams()
 {
     return {QStringLiteral("USER_NAME=%1").arg(QLatin1String(kUser)),

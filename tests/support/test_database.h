@@ -17,6 +17,10 @@ inline constexpr const char* kPassword = "masterkey";
 
 QStringList loginParams();
 
+// Every user table of the database with its rows, each row as text, the rows
+// sorted: two databases with the same data give the same dump.
+QStringList dumpTables(fb::Database& db);
+
 // A fresh embedded database holding the base schema, in a temporary folder of
 // its own, attached as db(). The schema is built once per test run and the file
 // copied for each TestDatabase, so a test may write freely.

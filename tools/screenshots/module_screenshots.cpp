@@ -26,6 +26,7 @@
 #include "modules/work/list_window.h"
 #include "modules/work/entry_form.h"
 #include "core/settings_store.h"
+#include "shell/backup_window.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -222,5 +223,18 @@ TEST_F(Screenshots, WorkItsFormAndTheSummary)
     list->btnSumaClick();
 }
 
+TEST_F(Screenshots, BackupWindowAfterABackup)
+{
+    ProgramConfig.Database = db.path();
+    ProgramConfig.UserName = u"SYSDBA"_s;
+    ProgramConfig.Password = u"masterkey"_s;
+    ProgramConfig.Backups = tempPath(u"Zalohy"_s);
+    QDir().mkpath(ProgramConfig.Backups);
+    fb::Database& main = db.db();
+    TfrmZalohovanie w(shell::MainConnection{&main, [&main] { main.close(); }, [&main] { main.open(); }});
+    activate(&w);
+    QTest::keyClick(w.btnZalohuj, Qt::Key_Space);
+    save(w, u"backup_window.png"_s);
+}
 
 } // namespace
