@@ -125,7 +125,7 @@ TEST(UpperCSY, GivesTheServerKeyForEveryWindows1250Character)
     for (int b = 1; b < 256; ++b) {
         const QByteArray byte(1, char(b));
         const QString c = decoder.decode(byte);
-        if (fb::toWin1250(c) == byte)  // leaves out the five unassigned bytes
+        if (fb::firstUnencodable(c).isEmpty() && fb::toWin1250(c) == byte)  // leaves out the five unassigned bytes
             all += c;
     }
     ASSERT_GE(all.size(), 250);
