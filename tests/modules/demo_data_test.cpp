@@ -72,6 +72,8 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
     EXPECT_EQ(scalar(u"select count(*) from dennik a join dennik_clenenie d on d.jedin=a.clenenie where "
                      "(d.druh_pohybu=1 and (a.prijem is null or a.vydaj is not null)) or "
                      "(d.druh_pohybu=-1 and (a.vydaj is null or a.prijem is not null))"_s)
+                  .toInt(),
+              0);
 }
 
 } // namespace
