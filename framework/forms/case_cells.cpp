@@ -1,5 +1,7 @@
 #include "framework/forms/case_cells.h"
 
+#include "controls/lookup_combo_box.h"
+#include "framework/forms/list_query.h"
 #include "framework/grid/data_set.h"
 #include "framework/grid/db_grid_kvo.h"
 
@@ -26,6 +28,15 @@ void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int col
         style.text = grid.palette().color(QPalette::Text);
         style.background = *colour;
     }
+}
+
+std::optional<FilterLine> ReturnedFilterLine(const TIBComboBox& combo)
+{
+    const QVariant v = combo.GetSKeyValue();
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return FilterLine{QStringLiteral("vratene_zakaznikovi=:VRATENE_ZAKAZNIKOVI"),
+                      {{QStringLiteral("VRATENE_ZAKAZNIKOVI"), v.toInt()}}};
 }
 
 } // namespace framework

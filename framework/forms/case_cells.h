@@ -1,14 +1,17 @@
 #pragma once
 
-// The cell colours of the customer-case lists (service, complaints): the
-// customer struck through once the product went back to them, and the state
-// cell on the colour of its state.
+// What the customer-case lists (service, complaints) share: the customer
+// struck through once the product went back to them, the state cell on the
+// colour of its state, and the filter on that return.
+
+#include "framework/forms/list_query.h"
 
 #include <QColor>
 #include <QMap>
 #include <QString>
 
 class TDbGridKvo;
+class TIBComboBox;
 struct TCellStyle;
 
 namespace framework {
@@ -27,5 +30,9 @@ struct CaseCellRule {
 // After the grid's own rules: one cell of row (a row of data) in the grid's column.
 void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int column, TCellStyle& style,
                    const CaseCellRule& rule);
+
+// The line of the "Stav vrátenia:" filter (a combo over stav_vratenia):
+// vratene_zakaznikovi equal to its key; none while it is empty.
+std::optional<FilterLine> ReturnedFilterLine(const TIBComboBox& combo);
 
 } // namespace framework

@@ -4,6 +4,7 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 
+#include <QDate>
 #include <QLabel>
 
 namespace framework {
@@ -58,6 +59,20 @@ void ReturnedToCustomer::Sync()
     if (m_label)
         m_label->setVisible(shown);
     m_date->setVisible(shown);
+}
+
+void ReturnedToCustomer::Reset()
+{
+    m_box->setChecked(false);
+    m_date->setDate(QDate::currentDate());
+    Sync();
+}
+
+void ReturnedToCustomer::Load(const QVariant& returned, const QVariant& date)
+{
+    if (returned.toInt() == 1)
+        m_date->setDataValue(date);
+    Sync();
 }
 
 QVariant ReturnedToCustomer::StoredDate() const

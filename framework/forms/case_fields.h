@@ -51,6 +51,11 @@ public:
 
     // Shows or hides the date as the box says.
     void Sync();
+    // Cleared: unticked, the date today (hidden).
+    void Reset();
+    // After a read (the box already holds its column): the stored date is
+    // taken, empty or not, only when returned is 1.
+    void Load(const QVariant& returned, const QVariant& date);
     // What the return-date column takes: the date while ticked and set, else null.
     QVariant StoredDate() const;
 

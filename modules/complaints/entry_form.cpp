@@ -11,10 +11,10 @@
 #include "core/my_units_errors.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
+#include "framework/forms/case_fields.h"
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
-#include "modules/cases/case_parts.h"
 #include "modules/serials/list_window.h"
 #include "platform/fb/query.h"
 
@@ -65,8 +65,8 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     lblPocetDni = new QLabel(this);
     lblPocetDni->setObjectName(u"lblPocetDni"_s);
     Body()->addWidget(lblPocetDni, Body()->rowCount(), 1, 1, 2);
-    pocetDni = new modules::cases::DayCount(eDBDatum, eDBDatumPredpokladany, lblPocetDni,
-                                            u"Predpokladaný počet dní reklamácie: %1"_s, true, this);
+    pocetDni = new framework::DayCountLabel(lblPocetDni, eDBDatum, eDBDatumPredpokladany,
+                                            u"Predpokladaný počet dní reklamácie: %d"_s, true, this);
 
     eDBTyp = framework::ValueListCombo(db, u"typ_opravy"_s, {}, 50, this);
     eDBTyp->setObjectName(u"eDBTyp"_s);
@@ -88,9 +88,10 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
     lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
 
-    eDBPredmet = modules::cases::ProductCombo(db, u"reklamacie"_s, ProgramSettings.REKLAMACIE_VYROBOK_COMBO, this);
+    eDBPredmet = framework::DistinctValuesCombo(db, u"reklamacie"_s, u"predmet"_s, 75, {}, this);
     eDBPredmet->setObjectName(u"eDBPredmet"_s);
     eDBPredmet->setRequired(true);
+    framework::OfferEarlierValues(eDBPredmet, ProgramSettings.REKLAMACIE_VYROBOK_COMBO);
     AddRow(u"Výrobok:"_s, eDBPredmet);
 
     eDBPrislusenstvo = new TIBEdit(this);
@@ -122,7 +123,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBDatumVratenia->setObjectName(u"eDBDatumVratenia"_s);
     eDBDatumVratenia->setRequired(true);
     lblDatumVratenia = AddRow(u"Dátum vrátenia:"_s, eDBDatumVratenia);
-    vratene = new modules::cases::ReturnedBox(eDBVratene, lblDatumVratenia, eDBDatumVratenia, this);
+    vratene = new framework::ReturnedToCustomer(eDBVratene, lblDatumVratenia, eDBDatumVratenia, this);
 
     gbOdoslane = new QGroupBox(u" Reklamácia postúpená, alebo tovar zakúpený od: "_s, this);
     gbOdoslane->setObjectName(u"gbOdoslane"_s);
@@ -186,15 +187,13 @@ void TfrmEReklamaciePridaj::ClearAll()
 
 void TfrmEReklamaciePridaj::RecordRead(fb::Query& row)
 {
-    const int returned = row.field(u"VRATENE_ZAKAZNIKOVI"_s).isNull() ? 0 : row.field(u"VRATENE_ZAKAZNIKOVI"_s).asInt();
-    const fb::Field datum = row.field(u"DATUM_VRATENIA"_s);
-    vratene->Load(returned, datum.isNull() ? QVariant() : QVariant(datum.asDate()));
+    vratene->Load(row.field(u"VRATENE_ZAKAZNIKOVI"_s).asVariant(), row.field(u"DATUM_VRATENIA"_s).asVariant());
     pocetDni->Update();
 }
 
 void TfrmEReklamaciePridaj::Shown()
 {
-    vratene->UpdateVisibility();
+    vratene->Sync();
     pocetDni->Update();
     // A long customer name shows from its beginning.
     for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav, eDBOdoslaneAdresar})

@@ -17,11 +17,9 @@ class TIBEdit;
 class TIBMemo;
 
 namespace framework {
+class DayCountLabel;
 class LookupField;
-}
-namespace modules::cases {
-class DayCount;
-class ReturnedBox;
+class ReturnedToCustomer;
 }
 
 class TfrmEReklamaciePridaj : public framework::EntryForm {
@@ -53,8 +51,8 @@ public:
     QToolButton* btnDBOdoslaneAdresar;
     framework::LookupField* lookupAdresar;
     framework::LookupField* lookupOdoslaneAdresar;
-    modules::cases::DayCount* pocetDni;
-    modules::cases::ReturnedBox* vratene;
+    framework::DayCountLabel* pocetDni;
+    framework::ReturnedToCustomer* vratene;
 
     void ClearAll() override;
     // The serial-number register as a chooser (the button, F7).

@@ -2,9 +2,9 @@
 
 #include "controls/lookup_combo_box.h"
 #include "core/settings_store.h"
+#include "framework/forms/case_cells.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
-#include "modules/cases/case_parts.h"
 #include "modules/complaints/entry_form.h"
 
 using namespace Qt::StringLiterals;
@@ -42,14 +42,7 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
                       framework::FilterValue::Key);
     eStavVratenia = framework::ValueListCombo(db, u"stav_vratenia"_s);
     // A cleared list shows what has not gone back to the customer yet.
-    AddFilter(u"Stav vrátenia:"_s, eStavVratenia,
-              [this]() -> std::optional<framework::FilterLine> {
-                  const QVariant v = eStavVratenia->GetSKeyValue();
-                  if (v.isNull() || !v.isValid())
-                      return std::nullopt;
-                  return framework::FilterLine{u"vratene_zakaznikovi=:VRATENE_ZAKAZNIKOVI"_s,
-                                               {{u"VRATENE_ZAKAZNIKOVI"_s, v.toInt()}}};
-              },
+    AddFilter(u"Stav vrátenia:"_s, eStavVratenia, [this] { return framework::ReturnedFilterLine(*eStavVratenia); },
               [this] { eStavVratenia->FindIt(0); });
     eZakaznik = AddFilter(u"Zákazník:"_s, modules::CustomerCombo(db, nullptr, 50), u"a.adresar=:ADRESAR"_s,
                           framework::FilterValue::Key);
@@ -91,7 +84,7 @@ std::unique_ptr<framework::EntryForm> TfrmEReklamacie::CreateEntryForm()
 
 void TfrmEReklamacie::gr1DrawColumnCell(int row, int column, TCellStyle& style)
 {
-    static const QList<modules::cases::StateColour> colours = {
-        {0, QColor(255, 0, 0)}, {1, QColor(0, 255, 255)}, {2, QColor(0, 255, 0)}};
-    modules::cases::PaintCaseCell(*gr1, *ibList, row, column, style, colours);
+    static const framework::CaseCellRule cells{
+        .stateColours = {{0, QColor(255, 0, 0)}, {1, QColor(0, 255, 255)}, {2, QColor(0, 255, 0)}}};
+    framework::PaintCaseCell(*gr1, *ibList, row, column, style, cells);
 }

@@ -148,9 +148,8 @@ void TfrmEServisPridaj::ClearAll()
     const QDate today = QDate::currentDate();
     eDBDatum->setDate(today);
     eDBDatumPredpokladany->setDate(today.addDays(ProgramSettings.SERVIS_DATUM_PREDPOKLADANY));
-    eDBDatumVratenia->setDate(today);
+    vratene->Reset();
     eDBStav->FindIt(0);
-    vratene->Sync();
     pocetDni->Update();
 }
 
@@ -164,9 +163,6 @@ void TfrmEServisPridaj::Shown()
 
 void TfrmEServisPridaj::RecordRead(fb::Query& row)
 {
-    // A return date is only taken with the box ticked; else the cleared one stays.
-    if (row.field(u"VRATENE_ZAKAZNIKOVI"_s).asInt64() == 1 && !row.field(u"DATUM_VRATENIA"_s).isNull())
-        eDBDatumVratenia->setDate(row.field(u"DATUM_VRATENIA"_s).asDate());
-    vratene->Sync();
+    vratene->Load(row.field(u"VRATENE_ZAKAZNIKOVI"_s).asVariant(), row.field(u"DATUM_VRATENIA"_s).asVariant());
     pocetDni->Update();
 }

@@ -43,13 +43,7 @@ TfrmEServis::TfrmEServis(fb::Database& db, QWidget* parent)
     eStav = AddFilter(u"Stav:"_s, framework::ValueListCombo(db, u"stav_servisu"_s), u"a.stav=:STAV"_s,
                       framework::FilterValue::Key);
     eStavVratenia = AddFilter(u"Stav vrátenia:"_s, framework::ValueListCombo(db, u"stav_vratenia"_s),
-                              [this]() -> std::optional<framework::FilterLine> {
-                                  const QVariant v = eStavVratenia->GetSKeyValue();
-                                  if (v.isNull() || !v.isValid())
-                                      return std::nullopt;
-                                  return framework::FilterLine{u"vratene_zakaznikovi=:VRATENE_ZAKAZNIKOVI"_s,
-                                                               {{u"VRATENE_ZAKAZNIKOVI"_s, v.toInt()}}};
-                              },
+                              [this] { return framework::ReturnedFilterLine(*eStavVratenia); },
                               // A fresh list shows the jobs still with us.
                               [this] { eStavVratenia->FindIt(0); });
     eZakaznik = AddFilter(u"Zákazník:"_s, modules::CustomerCombo(db, nullptr, 50), u"a.adresar=:ADRESAR"_s,

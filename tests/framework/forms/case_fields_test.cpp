@@ -79,6 +79,35 @@ TEST(CaseFields, TheReturnDateShowsAndIsStoredOnlyWhileTicked)
     EXPECT_TRUE(returned.StoredDate().isNull()) << "ticked without a date";
 }
 
+TEST(CaseFields, AReadTakesTheReturnDateOnlyForAReturnedCase)
+{
+    QWidget form;
+    auto* box = new TIBCheckBox(&form);
+    auto* date = new TIBDate(&form);
+    framework::ReturnedToCustomer returned(box, nullptr, date, &form);
+    struct Case {
+        const char* name;
+        int flag;
+        QVariant stored;
+        QDate shown;
+    } cases[] = {
+        {"returned", 1, QDate(2024, 5, 20), QDate(2024, 5, 20)},
+        {"returned without a date", 1, QVariant(), QDate()},
+        {"not returned keeps the cleared date", 0, QDate(2024, 5, 20), QDate::currentDate()},
+    };
+    for (const Case& c : cases) {
+        date->setDate(QDate(2020, 1, 1));
+        box->setChecked(true);
+        returned.Reset();
+        EXPECT_FALSE(box->isChecked()) << c.name;
+        EXPECT_TRUE(date->isHidden()) << c.name;
+        box->setCheckedValue(c.flag);
+        returned.Load(c.flag, c.stored);
+        EXPECT_EQ(date->Date().toDate(), c.shown) << c.name;
+        EXPECT_EQ(date->isHidden(), c.flag != 1) << c.name;
+    }
+}
+
 TEST(CaseFields, TheProductFieldWithoutEarlierValuesIsPlainText)
 {
     TIBComboBox combo;
