@@ -368,20 +368,26 @@ TEST_F(Servis, TheChecksGoInTheirOrderAndNothingIsWrittenUntilTheyPass)
               u"3|2024-04-02|2|1|Mobil"_s);
 }
 
-TEST_F(Servis, TextsOutsideTheDatabaseCharacterSetAreStoredWithAVisibleSubstitute)
+TEST_F(Servis, TextsOutsideTheDatabaseCharacterSetAreRefusedAndNothingIsSubstituted)
 {
     job({1, 1, 0});
     auto list = openList<TfrmEServis>();
     expect<TfrmEServisPridaj>([](TfrmEServisPridaj& f) {
+        // The memo takes the smiley out again at once and names it.
         f.eDBPopis->setPlainText(u"displej 🙂 a ‰, 'x' \"y\""_s);
+        QApplication::processEvents();
+        EXPECT_EQ(f.eDBPopis->toPlainText(), u"displej  a ‰, 'x' \"y\""_s);
+        // Put past the typing guard: the save refuses it and the form stays.
         f.eDBCislo->setText(u"SN-Ω"_s);
+        key(Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        f.eDBCislo->setText(u"SN-1"_s);
         key(Qt::Key_F12);
     });
     key(Qt::Key_O);
-    EXPECT_TRUE(presenter.empty()) << texts().join(u" | "_s).toStdString();
-    // Windows-1250 holds the per mille sign and the quotes, not the smiley or omega.
-    EXPECT_EQ(stored(u"select popis||'|'||cislo from servis"_s), u"displej ?? a ‰, 'x' \"y\"|SN-?"_s);
-    EXPECT_EQ(list->ePopis->toPlainText(), u"displej ?? a ‰, 'x' \"y\""_s);
+    EXPECT_EQ(codes(), (QList<long>{1045, 1045}));
+    // Windows-1250 holds the per mille sign and the quotes.
+    EXPECT_EQ(stored(u"select popis||'|'||cislo from servis"_s), u"displej  a ‰, 'x' \"y\"|SN-1"_s);
 }
 
 TEST_F(Servis, ARowHeldOrDeletedByAnotherWorkstationIsReportedAndNothingIsLost)

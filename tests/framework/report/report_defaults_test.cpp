@@ -70,7 +70,7 @@ TEST_F(DefaultTemplates, PrintTheFieldsOfTheirPrintQueries)
           QDate(2024, 3, 30), 1234.99},
          {"Reklamačný list č. 12", "záručná", "SN-99", "Ján Malý", "0905 111 222", "jan@example.sk", "Žilina", "Hlavná 1",
           "Tlačiareň", "kábel", "nešpiní", "20.03.2024", "v servise", "07.03.2024,", "Servis", "30.03.2024",
-          "jedentisícdvestotridsaťštyri", "Reklamačné podmienky"}},
+          "jedentisícdvestotridsaťštyri", "Vybavenie reklamácie č. 12"}},
         {"Servis.frf",
          {integer("JEDIN"), date("DATUM"), text("TYP"), text("PREDMET"), text("CISLO"), text("MENO"), text("MESTO"),
           text("EMAIL"), text("TELEFON"), text("ULICA"), text("POPIS"), text("POZNAMKA"), date("DATUM_VRATENIA"),
