@@ -45,6 +45,16 @@ bool isNumber(const QVariant& v)
     }
 }
 
+// A text cell a spreadsheet would run as a formula is written as text: with
+// the leading apostrophe spreadsheet programs read as "this is text".
+QString csvText(const QString& text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()))
+        return u'\'' + text;
+    return text;
+}
+
 QString csvField(const QString& text)
 {
     if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
@@ -242,7 +252,7 @@ bool writeCsv(PreparedReport::Impl& m, const QString& path, QString* error)
     auto visit = [&](const ExportRow& row) {
         QStringList fields;
         for (const ExportCell& c : row.cells)
-            fields << csvField(c.typed && isNumber(c.value) ? plainNumber(c.value, c.scale) : c.text);
+            fields << csvField(c.typed && isNumber(c.value) ? plainNumber(c.value, c.scale) : csvText(c.text));
         file.write((fields.join(u';') + QStringLiteral("\r\n")).toUtf8());
     };
     if (m.tableMode)

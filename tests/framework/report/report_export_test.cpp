@@ -107,6 +107,34 @@ TEST_F(ReportExport, CsvUsesSemicolonsQuotesAndPlainNumbers)
     EXPECT_EQ(lines[4], QStringLiteral(";Spolu;1244,50"));
 }
 
+TEST_F(ReportExport, CsvWritesTextThatLooksLikeAFormulaAsText)
+{
+    struct Case {
+        QString name;
+        QString written;
+    } cases[] = {
+        {QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"), QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"")},
+        {QStringLiteral("+421 905"), QStringLiteral("'+421 905")},
+        {QStringLiteral("-zľava"), QStringLiteral("'-zľava")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("Novák = syn"), QStringLiteral("Novák = syn")},
+    };
+    QList<QVariantList> rows;
+    for (const Case& c : cases)
+        rows << QVariantList{QDate(2024, 1, 31), c.name, -40.5};
+    const auto r = prepare(kWork, dataSet({date("DATUM"), text("ADRESAR"), money("CENA")}, rows), nullptr,
+                           QStringLiteral("Tlač výkonov"));
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Csv, file("f.csv"), nullptr));
+    const QStringList lines = csvText(file("f.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), int(std::size(cases)) + 2);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        // A negative amount stays a number.
+        EXPECT_EQ(lines[i + 1], QStringLiteral("31.01.2024;") + cases[i].written + QStringLiteral(";-40,50"))
+            << cases[i].name.toStdString();
+    }
+}
+
 TEST_F(ReportExport, XlsxKeepsNumbersAndDatesTyped)
 {
     const auto r = work();
