@@ -169,7 +169,7 @@ bool TIBEdit::IsUnique()
     const controls::UniqueMatch match = UBezDiakritiky ? controls::UniqueMatch::Folded
                                         : OnlyNumbers  ? controls::UniqueMatch::Number
                                                        : controls::UniqueMatch::TextCollated;
-    const auto statement = controls::uniqueStatement(q, match, text());
+    const auto statement = controls::uniqueStatement(q, match, text().trimmed());
     if (!statement)
         return false;
 

@@ -76,7 +76,9 @@ public:
 
     // --- the data control: the text ---
     controls::DataKind dataKind() const override { return controls::DataKind::Text; }
-    QVariant dataValue() const override { return text(); }
+    // A unique-checked name is compared and stored without leading or
+    // trailing blanks ("  Agro" is no second "Agro").
+    QVariant dataValue() const override { return UniqueTest ? text().trimmed() : text(); }
     void setDataValue(const QVariant& value) override { setText(value.toString()); }
     void Clear() override { clear(); }
 

@@ -363,6 +363,17 @@ TEST_F(EditUniqueness, ADuplicateFoundOnLeavingKeepsTheFocusWithTheTextSelected)
     EXPECT_TRUE(e->InError());
 }
 
+TEST_F(EditUniqueness, ANameIsComparedAndGivenWithoutOuterBlanks)
+{
+    TIBEdit* e = uniqueEdit(QStringLiteral("adresar"), QStringLiteral("nazov_uplny"));
+    show();
+    focus(e);
+    e->setText(QStringLiteral("  Košice "));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(codes(), std::vector<long>{1004});
+    EXPECT_EQ(e->dataValue(), QVariant(QStringLiteral("Košice")));
+}
+
 TEST_F(EditUniqueness, ADatabaseErrorIsShownAndGoesOnToTheCaller)
 {
     TIBEdit* e = uniqueEdit(QStringLiteral("no_such_table"), QStringLiteral("nazov"));
