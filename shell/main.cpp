@@ -12,6 +12,7 @@
 #include "shell/button_icons.h"
 #include "shell/exception_dialog.h"
 #include "shell/main_window.h"
+#include "shell/qt_translation.h"
 #include "shell/product_info.h"
 #include "shell/upgrade_command.h"
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
     // The main window decides when the program ends; a module window closing
     // while the main window is hidden must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    shell::InstallQtTranslation(app);
 
     platform::SingleInstance instance(QStringLiteral("Vovezaduva"));
     if (instance.otherInstanceActivated())

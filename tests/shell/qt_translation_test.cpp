@@ -1,0 +1,19 @@
+// Qt's own texts (the export's save dialog, a text field's context menu) in Slovak.
+#include "shell/qt_translation.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+TEST(QtTranslation, QtsOwnDialogsAndMenusSpeakSlovak)
+{
+    ASSERT_TRUE(shell::InstallQtTranslation(*QCoreApplication::instance()));
+    const struct {
+        const char* context;
+        const char* english;
+    } texts[] = {{"QFileDialog", "Look in:"}, {"QFileDialog", "File &name:"}, {"QLineEdit", "Select All"}};
+    for (const auto& t : texts) {
+        const QString shown = QCoreApplication::translate(t.context, t.english);
+        EXPECT_NE(shown, QString::fromLatin1(t.english)) << t.context << ": " << t.english;
+    }
+}
