@@ -563,14 +563,11 @@ void TDbGridKvo::Find()
     }
     const int field = ds->fieldIndex(column->FindByField.isEmpty() ? column->FieldName : column->FindByField);
     TfrmDBGridKvoFind::Page page = TfrmDBGridKvoFind::TextPage;
+    // Dates and stamps by the day; every other column by its number or its shown text.
     switch (field < 0 ? fb::FieldType::Other : ds->fieldType(field)) {
-    case fb::FieldType::Char:
-    case fb::FieldType::VarChar:
-    case fb::FieldType::SmallInt:
-    case fb::FieldType::Integer:
-    case fb::FieldType::BigInt: page = TfrmDBGridKvoFind::TextPage; break;
-    case fb::FieldType::Date: page = TfrmDBGridKvoFind::DatePage; break;
-    default: PlainMessage(QStringLiteral("Unknown type"), mtInformation); return;
+    case fb::FieldType::Date:
+    case fb::FieldType::Timestamp: page = TfrmDBGridKvoFind::DatePage; break;
+    default: page = TfrmDBGridKvoFind::TextPage; break;
     }
     TfrmDBGridKvoFind window(this, field, page, column->FindBy);
     if (findRunner())

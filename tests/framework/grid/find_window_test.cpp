@@ -168,6 +168,15 @@ TEST_F(FindTest, NumbersMatchByValueAndDatesByTheDay)
     EXPECT_EQ(ds.recNo(), 1);
     EXPECT_EQ(dates->boxColor(), kRed);
     EXPECT_EQ(sounds, 3) << "\"1\" before \"12\", \"1\" alone, and the missing day";
+    dates->reject();
+
+    // A stamp matches by its day, whatever its time.
+    open(QStringLiteral("select jedin, nazov, cast(datum as timestamp) + 0.5 as datum from t order by jedin"));
+    ds.moveTo(0);
+    auto stamps = findOn("DATUM", TfrmDBGridKvoFind::DatePage);
+    stamps->eDatum->setDate(QDate(2024, 5, 2));
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(stamps->boxColor(), kAqua);
 }
 
 TEST_F(FindTest, PlaceIsRememberedPerUser)

@@ -284,9 +284,16 @@ TEST_F(KvoTest, FindChecksInOrderAndOpensThePageOfTheFieldType)
                                    QStringLiteral("text Vyhľadávanie podľa Názov..."),
                                    QStringLiteral("date Vyhľadávanie podľa Dátum..."),
                                    QStringLiteral("text Vyhľadávanie podľa Suma...")}));
+    // A floating-point column by its text, a stamp by the day: every column can be searched.
+    opened.clear();
     grid->SetActiveTitleIndex(5);
     grid->Find();
-    EXPECT_EQ(lastMessage(), QStringLiteral("Unknown type"));
+    open(QStringLiteral("select jedin, nazov, cast(datum as timestamp) as datum, suma, cena from t"));
+    grid->SetActiveTitleIndex(3);
+    grid->Find();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("text Vyhľadávanie podľa Cena..."),
+                                   QStringLiteral("date Vyhľadávanie podľa Dátum...")}));
 
     bool greenDuringExternal = false;
     grid->Column(0)->FindExternal = true;
