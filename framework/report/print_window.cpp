@@ -61,9 +61,10 @@ TfrmTlac::TfrmTlac(fb::Database& database, QWidget* parent)
     btnTlac->setObjectName(QStringLiteral("btnTlac"));
     btnNahlad->setObjectName(QStringLiteral("btnNahlad"));
     btnEdit->setObjectName(QStringLiteral("btnEdit"));
-    btnTlac->setAutoDefault(false);
-    btnNahlad->setAutoDefault(false);
-    btnEdit->setAutoDefault(false);
+    // Enter presses the button that has the focus; with the focus elsewhere, the preview.
+    btnTlac->setAutoDefault(true);
+    btnNahlad->setAutoDefault(true);
+    btnEdit->setAutoDefault(true);
     btnNahlad->setDefault(true);
     connect(btnTlac, &QPushButton::clicked, this, [this] { btnTlacClick(); });
     connect(btnNahlad, &QPushButton::clicked, this, [this] { btnNahladClick(); });

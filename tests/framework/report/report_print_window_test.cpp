@@ -144,6 +144,18 @@ TEST_F(PrintWindow, AMissingReportsFolderIsCreatedWithTheDefaults)
     EXPECT_TRUE(w->frReport1.templateText.contains(QStringLiteral("Tlač knihy pošty")));
 }
 
+TEST_F(PrintWindow, EnterPressesTheFocusedButton)
+{
+    QDir().mkpath(reports());
+    auto w = window(QStringLiteral("Chyba.frf"));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->btnEdit->setFocus();
+    QTest::keyClick(w->btnEdit, Qt::Key_Return);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("report::DesignerWindow")});
+}
+
 TEST_F(PrintWindow, WithoutATemplatePrintOpensTheDesignerAndPrintsNothing)
 {
     QDir().mkpath(reports());
