@@ -109,11 +109,7 @@ TfrmNPristupyPridaj::TfrmNPristupyPridaj(fb::Database& db, QWidget* parent)
     eComputerName->setCharCase(ecUpperCase);
     eComputerName->setMaxLength(30);
     eComputerName->setMinimumWidth(260);
-    eComputerName->Database = &db;
-    eComputerName->UniqueTest = true;
-    eComputerName->UTableName = u"pristupy"_s;
-    eComputerName->UTestColumn = u"computer_name"_s;
-    eComputerName->UniqueColumn = u"jedin"_s;
+    CheckUnique(eComputerName, u"computer_name"_s);
     eComputerName->setButtonVisible(true);
     eComputerName->OnButtonClick = [this](QObject*) { eComputerNameButtonClick(); };
     eComputerName->OnCtrlEnter = [this](QObject*) { eComputerNameButtonClick(); };
@@ -162,12 +158,6 @@ TfrmNPristupyPridaj::TfrmNPristupyPridaj(fb::Database& db, QWidget* parent)
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     ValidationOrder = {eComputerName};
-}
-
-void TfrmNPristupyPridaj::Shown()
-{
-    // The shown row is never its own duplicate.
-    eComputerName->UniqueColumnValue = RecordId;
 }
 
 void TfrmNPristupyPridaj::eComputerNameButtonClick()

@@ -65,7 +65,6 @@ public:
     void btnOdznacVsetkyClick();
 
 protected:
-    void Shown() override;
     bool CheckControls() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

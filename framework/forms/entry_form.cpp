@@ -4,6 +4,7 @@
 #include "controls/kvo_button.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
+#include "controls/validated_edit.h"
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/my_units.h"
 #include "framework/forms/toolbar_icons.h"
@@ -167,6 +168,26 @@ void EntryForm::ShowBySetting(QWidget* label, QWidget* control, bool visible, bo
         c->setRequired(visible && required);
 }
 
+void EntryForm::CheckUnique(TIBEdit* edit, const QString& column)
+{
+    edit->Database = &m_database;
+    edit->UniqueTest = true;
+    edit->UTableName = Table;
+    edit->UTestColumn = column;
+    edit->UniqueColumn = QStringLiteral("jedin");
+    m_uniqueFields << edit;
+}
+
+TIBEdit* EntryForm::UniqueField(const QString& objectName, const QString& column, int maxLength)
+{
+    auto* e = new TIBEdit(this);
+    e->setObjectName(objectName);
+    e->setMaxLength(maxLength);
+    e->setRequired(true);
+    CheckUnique(e, column);
+    return e;
+}
+
 QToolButton* EntryForm::AddPickButton(const QString& hint)
 {
     auto* b = new QToolButton(this);
@@ -233,6 +254,11 @@ void EntryForm::FormShow()
         CompSetReadOnly(this);
     if (Tag == emCopy)
         Tag = emAdd;  // a copy is saved as a new record
+    // The shown record is never its own duplicate.
+    for (TIBEdit* e : m_uniqueFields) {
+        if (e)
+            e->UniqueColumnValue = RecordId;
+    }
     Shown();
     // The buttons were made before the module's controls; the tab order is a
     // ring, so they still follow the last control, but the first is the module's.

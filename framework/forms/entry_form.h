@@ -70,6 +70,7 @@
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class TIBEdit;
 class TIBMemo;
 class QToolButton;
 class TIBComboBox;
@@ -148,6 +149,11 @@ public:
     // only when visible, and the control is required only while it shows (a
     // hidden control keeps its value and is still bound).
     static void ShowBySetting(QWidget* label, QWidget* control, bool visible, bool required);
+    // A text the table (Table, so state it first) holds only once: checked
+    // against column, the shown record excepted.
+    void CheckUnique(TIBEdit* edit, const QString& column);
+    // A new required edit of maxLength characters, checked that way.
+    TIBEdit* UniqueField(const QString& objectName, const QString& column, int maxLength);
     // A small "..." button for a lookup field.
     QToolButton* AddPickButton(const QString& hint = {});
     // Wires a lookup field: the button, double-click and Ctrl+Enter pick from
@@ -235,6 +241,7 @@ private:
     QGridLayout* m_body;
     std::vector<Binding> m_bindings;
     QList<LookupField*> m_lookups;
+    QList<QPointer<TIBEdit>> m_uniqueFields;
     bool m_placed = false;
     bool m_filtering = false;
     // A pass of the form; a close posted by an earlier pass is dropped.

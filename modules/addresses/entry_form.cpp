@@ -50,11 +50,7 @@ TfrmCAdresarPridaj::TfrmCAdresarPridaj(fb::Database& db, QWidget* parent)
     // Created in tab order.
     eDBMeno = textField(u"eDBMeno"_s, this);
     eDBMeno->setRequired(true);
-    eDBMeno->Database = &db;
-    eDBMeno->UniqueTest = true;
-    eDBMeno->UTableName = u"adresar"_s;
-    eDBMeno->UTestColumn = u"meno"_s;
-    eDBMeno->UniqueColumn = u"jedin"_s;
+    CheckUnique(eDBMeno, u"meno"_s);
     eDBUlica = textField(u"eDBUlica"_s, this);
     eDBMesto = textField(u"eDBMesto"_s, this);
     eDBTelefon = textField(u"eDBTelefon"_s, this);
@@ -94,12 +90,6 @@ QString TfrmCAdresarPridaj::VratNazovUplny(const QString& meno, const QString& t
 QString TfrmCAdresarPridaj::VratNazovUplny() const
 {
     return VratNazovUplny(eDBMeno->text(), eDBTelefon->text(), eDBEmail->text(), eDBMesto->text());
-}
-
-void TfrmCAdresarPridaj::Shown()
-{
-    // The shown record is never its own duplicate.
-    eDBMeno->UniqueColumnValue = RecordId;
 }
 
 TfrmCAdresarPridaj::MailSender TfrmCAdresarPridaj::setMailSender(MailSender sender)

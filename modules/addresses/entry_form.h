@@ -43,5 +43,4 @@ public:
     static MailSender setMailSender(MailSender sender);
 
 protected:
-    void Shown() override;
 };

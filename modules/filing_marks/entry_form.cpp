@@ -8,24 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-TIBEdit* uniqueField(fb::Database& db, const QString& name, const QString& column, int length, QWidget* parent)
-{
-    auto* e = new TIBEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(length);
-    e->setRequired(true);
-    e->Database = &db;
-    e->UniqueTest = true;
-    e->UTableName = u"posta_znacky"_s;
-    e->UTestColumn = column;
-    e->UniqueColumn = u"jedin"_s;
-    return e;
-}
-
-} // namespace
-
 TfrmCPostaZnackyPridaj::TfrmCPostaZnackyPridaj(fb::Database& db, QWidget* parent)
     : EntryForm(db, parent)
 {
@@ -39,10 +21,10 @@ TfrmCPostaZnackyPridaj::TfrmCPostaZnackyPridaj(fb::Database& db, QWidget* parent
     UpdateSql = {u"UPDATE posta_znacky SET NAZOV=:NAZOV,SKRATKA=:SKRATKA,"_s,
                  u"LEHOTA=:LEHOTA WHERE JEDIN=:JEDIN"_s};
 
-    eDBSkratka = uniqueField(db, u"eDBSkratka"_s, u"skratka"_s, 5, this);
+    eDBSkratka = UniqueField(u"eDBSkratka"_s, u"skratka"_s, 5);
     eDBSkratka->setCharCase(ecUpperCase);
     eDBSkratka->setMaximumWidth(90);
-    eDBNazov = uniqueField(db, u"eDBNazov"_s, u"nazov"_s, 25, this);
+    eDBNazov = UniqueField(u"eDBNazov"_s, u"nazov"_s, 25);
     eDBNazov->setMinimumWidth(260);
 
     // A period in whole years; a negative one would date the shredding before the post.
@@ -72,11 +54,4 @@ TfrmCPostaZnackyPridaj::TfrmCPostaZnackyPridaj(fb::Database& db, QWidget* parent
     ValidationOrder = {eDBNazov, eDBSkratka, eDBLehota};
     TabOrder({eDBSkratka, eDBNazov, eDBLehota});
     NameField = eDBNazov;
-}
-
-void TfrmCPostaZnackyPridaj::Shown()
-{
-    // The shown mark is never its own duplicate.
-    eDBSkratka->UniqueColumnValue = RecordId;
-    eDBNazov->UniqueColumnValue = RecordId;
 }

@@ -18,5 +18,4 @@ public:
     TIBCurrencyEdit* eDBLehota;
 
 protected:
-    void Shown() override;
 };

@@ -54,11 +54,7 @@ TfrmCDennikCleneniePridaj::TfrmCDennikCleneniePridaj(fb::Database& db, QWidget* 
     eNazov->setMaxLength(25);
     eNazov->setMinimumWidth(240);
     eNazov->setRequired(true);
-    eNazov->Database = &db;
-    eNazov->UniqueTest = true;
-    eNazov->UTableName = u"dennik_clenenie"_s;
-    eNazov->UTestColumn = u"nazov"_s;
-    eNazov->UniqueColumn = u"jedin"_s;
+    CheckUnique(eNazov, u"nazov"_s);
     AddRow(u"Názov:"_s, eNazov);
 
     eDruhPohybu = framework::ValueListCombo(db, u"druh_pohybu"_s, {}, 50, this);
@@ -98,9 +94,4 @@ void TfrmCDennikCleneniePridaj::RecordRead(fb::Query& row)
 {
     // Entries already use the category: changing its kind would not move their amounts.
     lblPozor->setVisible(!row.field(u"DENNIK"_s).isNull());
-}
-
-void TfrmCDennikCleneniePridaj::Shown()
-{
-    eNazov->UniqueColumnValue = RecordId;
 }

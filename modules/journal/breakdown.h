@@ -38,5 +38,4 @@ public:
 
 protected:
     void RecordRead(fb::Query& row) override;
-    void Shown() override;
 };

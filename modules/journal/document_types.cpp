@@ -27,24 +27,6 @@ std::unique_ptr<framework::EntryForm> TfrmCDruhyDokladov::CreateEntryForm()
     return std::make_unique<TfrmCDruhyDokladovPridaj>(database(), this);
 }
 
-namespace {
-
-TIBEdit* uniqueField(fb::Database& db, const QString& name, const QString& column, int length, QWidget* parent)
-{
-    auto* e = new TIBEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(length);
-    e->setRequired(true);
-    e->Database = &db;
-    e->UniqueTest = true;
-    e->UTableName = u"druhy_dokladov"_s;
-    e->UTestColumn = column;
-    e->UniqueColumn = u"jedin"_s;
-    return e;
-}
-
-} // namespace
-
 TfrmCDruhyDokladovPridaj::TfrmCDruhyDokladovPridaj(fb::Database& db, QWidget* parent)
     : EntryForm(db, parent)
 {
@@ -56,10 +38,10 @@ TfrmCDruhyDokladovPridaj::TfrmCDruhyDokladovPridaj(fb::Database& db, QWidget* pa
     InsertSql = {u"insert into druhy_dokladov (jedin,skratka,nazov)"_s, u"VALUES (:JEDIN,:SKRATKA,:NAZOV)"_s};
     UpdateSql = {u"UPDATE druhy_dokladov SET NAZOV=:NAZOV,SKRATKA=:SKRATKA"_s, u"WHERE JEDIN=:JEDIN"_s};
 
-    eDBSkratka = uniqueField(db, u"eDBSkratka"_s, u"skratka"_s, 5, this);
+    eDBSkratka = UniqueField(u"eDBSkratka"_s, u"skratka"_s, 5);
     eDBSkratka->setCharCase(ecUpperCase);
     eDBSkratka->setMinimumWidth(80);
-    eDBNazov = uniqueField(db, u"eDBNazov"_s, u"nazov"_s, 25, this);
+    eDBNazov = UniqueField(u"eDBNazov"_s, u"nazov"_s, 25);
     eDBNazov->setMinimumWidth(240);
     AddRow(u"Skratka:"_s, eDBSkratka);
     AddRow(u"Názov:"_s, eDBNazov);
@@ -69,11 +51,4 @@ TfrmCDruhyDokladovPridaj::TfrmCDruhyDokladovPridaj(fb::Database& db, QWidget* pa
     ValidationOrder = {eDBNazov, eDBSkratka};
     TabOrder({eDBSkratka, eDBNazov});
     NameField = eDBNazov;
-}
-
-void TfrmCDruhyDokladovPridaj::Shown()
-{
-    // The shown record is never its own duplicate.
-    eDBSkratka->UniqueColumnValue = RecordId;
-    eDBNazov->UniqueColumnValue = RecordId;
 }

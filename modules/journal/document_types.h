@@ -30,5 +30,4 @@ public:
     TIBEdit* eDBNazov;
 
 protected:
-    void Shown() override;
 };

@@ -21,13 +21,23 @@ namespace modules::work {
 
 std::optional<qint64> TotalCents(qint64 quantityCents, qint64 unitPriceCents)
 {
-    // Ten-thousandths; wide entries pass 64 bits before the rounding.
-    const __int128 product = static_cast<__int128>(quantityCents) * unitPriceCents;
-    const __int128 magnitude = product < 0 ? -product : product;
-    const __int128 cents = (magnitude + 50) / 100;
-    if (cents > std::numeric_limits<qint64>::max())
+    // Ten-thousandths, split so that wide entries never pass 64 bits before
+    // the rounding: |q·p| = hi·100 + lo with both parts exact.
+    const bool negative = (quantityCents < 0) != (unitPriceCents < 0);
+    const quint64 q = quantityCents < 0 ? 0 - quint64(quantityCents) : quint64(quantityCents);
+    const quint64 p = unitPriceCents < 0 ? 0 - quint64(unitPriceCents) : quint64(unitPriceCents);
+    // q·p/100 rounded = q·(p/100) + round(q·(p%100)/100)
+    quint64 whole = 0;
+    if (__builtin_mul_overflow(q, p / 100, &whole))
         return std::nullopt;
-    return product < 0 ? -qint64(cents) : qint64(cents);
+    quint64 part = 0;
+    if (__builtin_mul_overflow(q, p % 100, &part))
+        return std::nullopt;
+    quint64 cents = 0;
+    if (__builtin_add_overflow(whole, (part + 50) / 100, &cents) || (part + 50) < part
+        || cents > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return negative ? -qint64(cents) : qint64(cents);
 }
 
 } // namespace modules::work
