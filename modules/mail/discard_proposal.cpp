@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -92,6 +94,10 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     buttons->addWidget(btnVyradit);
     auto* main = static_cast<QVBoxLayout*>(layout());
     main->insertLayout(main->indexOf(sbStatus), buttons);
+
+    // One filter: the panel's buttons keep their size, the rest stays empty.
+    if (auto* panel = qobject_cast<QGridLayout*>(pnlFilter->layout()))
+        panel->setColumnStretch(panel->columnCount(), 1);
 
     DesignedSize = QSize(760, 440);
     FormCreate();
