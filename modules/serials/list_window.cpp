@@ -53,6 +53,7 @@ TfrmEVyrobneCisla::TfrmEVyrobneCisla(fb::Database& db, QWidget* parent)
     eDodavatel->setObjectName(u"eDodavatel"_s);
 
     btnHistoria = AddToolButton(u"btnHistoria"_s, 11, u"História výrobného čísla (H)"_s, false, btnSmer);
+    btnHistoria->setText(u"História výrobného čísla"_s);
     tbToolbar->insertSeparator(btnSmer);
     connect(btnHistoria, &QAction::triggered, this, [this] { btnHistoriaClick(); });
 
