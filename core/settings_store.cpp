@@ -6,10 +6,10 @@
 
 TProgramSettings ProgramSettings;
 
-const std::array<SettingsKey, 23>& settingsKeys()
+const std::array<SettingsKey, 24>& settingsKeys()
 {
     using S = TProgramSettings;
-    static const std::array<SettingsKey, 23> keys{{
+    static const std::array<SettingsKey, 24> keys{{
         {"OBJEDNAVKY_DESC", &S::OBJEDNAVKY_DESC, nullptr},
         {"VYR_CISLA_DESC", &S::VYR_CISLA_DESC, nullptr},
         {"VYR_CISLA_POCETDNI", nullptr, &S::VYR_CISLA_POCETDNI},
@@ -33,6 +33,7 @@ const std::array<SettingsKey, 23>& settingsKeys()
         {"POSTA_NASE_ODDELENIE_REQUIRED", &S::POSTA_NASE_ODDELENIE_REQUIRED, nullptr},
         {"POSTA_STAV_ODOSLANIA_VISIBLE", &S::POSTA_STAV_ODOSLANIA_VISIBLE, nullptr},
         {"POSTA_STAV_ODOSLANIA_REQUIRED", &S::POSTA_STAV_ODOSLANIA_REQUIRED, nullptr},
+        {"REKLAMACIE_LEHOTA_DNI", nullptr, &S::REKLAMACIE_LEHOTA_DNI},
     }};
     return keys;
 }
@@ -61,10 +62,24 @@ bool NastaveniaBooleanRead(fb::Query& ibs, const QString& key)
 
 double NastaveniaExtendedRead(fb::Query& ibs, const QString& key)
 {
+    return NastaveniaExtendedRead(ibs, key, 0.0);
+}
+
+double NastaveniaExtendedRead(fb::Query& ibs, const QString& key, double absent)
+{
     const bool found = selectKey(ibs, key);
-    const double value = found && !ibs.field(0).isNull() ? ibs.field(0).asDouble() : 0.0;
+    const double value = found && !ibs.field(0).isNull() ? ibs.field(0).asDouble() : absent;
     ibs.close();
     return value;
+}
+
+double SettingAbsentValue(const QString& key)
+{
+    static const TProgramSettings defaults;
+    for (const SettingsKey& k : settingsKeys())
+        if (k.number && key.compare(QLatin1String(k.key), Qt::CaseInsensitive) == 0)
+            return defaults.*k.number;
+    return 0.0;
 }
 
 void NacitajNastavenia(fb::Query& ibs, TProgramSettings& settings)
@@ -74,6 +89,6 @@ void NacitajNastavenia(fb::Query& ibs, TProgramSettings& settings)
         if (k.flag)
             settings.*k.flag = NastaveniaBooleanRead(ibs, key);
         else
-            settings.*k.number = static_cast<int>(std::trunc(NastaveniaExtendedRead(ibs, key)));
+            settings.*k.number = static_cast<int>(std::trunc(NastaveniaExtendedRead(ibs, key, SettingAbsentValue(key))));
     }
 }

@@ -35,6 +35,8 @@ struct TProgramSettings {
     bool POSTA_NASE_ODDELENIE_REQUIRED = false;
     bool POSTA_STAV_ODOSLANIA_VISIBLE = false;
     bool POSTA_STAV_ODOSLANIA_REQUIRED = false;
+    // Days a complaint may take by law; this default holds while nastavenia has no row.
+    int REKLAMACIE_LEHOTA_DNI = 30;
 
     bool operator==(const TProgramSettings&) const = default;
 };
@@ -48,8 +50,9 @@ struct SettingsKey {
     int TProgramSettings::*number;
 };
 
-// The 23 keys in the order of reading and of saving.
-const std::array<SettingsKey, 23>& settingsKeys();
+// The keys in the order of reading and of saving. A number without its row
+// reads as its field's default in TProgramSettings.
+const std::array<SettingsKey, 24>& settingsKeys();
 
 // The program's settings, filled once after connecting (and by the settings window).
 extern TProgramSettings ProgramSettings;
@@ -59,7 +62,11 @@ extern TProgramSettings ProgramSettings;
 bool NastaveniaBooleanRead(fb::Query& ibs, const QString& key);
 // The same query: the row's cislo as a real number, 0 without a row.
 double NastaveniaExtendedRead(fb::Query& ibs, const QString& key);
+// The same with the value a missing row (or an empty cislo) stands for.
+double NastaveniaExtendedRead(fb::Query& ibs, const QString& key, double absent);
+// What a number key reads as while nastavenia has no row for it (0 for a flag).
+double SettingAbsentValue(const QString& key);
 
-// The 23 reads in order into settings. A read that fails throws and leaves
+// The reads in order into settings. A read that fails throws and leaves
 // the fields not yet read as they were.
 void NacitajNastavenia(fb::Query& ibs, TProgramSettings& settings);

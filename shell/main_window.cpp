@@ -7,6 +7,7 @@
 #include "core/access_rights.h"
 #include "shell/button_icons.h"
 #include "shell/exception_dialog.h"
+#include "shell/overdue_line.h"
 #include "core/file_version.h"
 #include "core/kvo_unit.h"
 #include "core/my_units_errors.h"
@@ -195,6 +196,9 @@ void TfrmMain::buildWindow()
     header->setContentsMargins(12, 8, 12, 8);
     header->setSpacing(3);
     header->addWidget(JvHotLinkApplicationName);
+    lblPoTermine = new shell::TOverdueLine(IBD, this, pnlProgramName);
+    header->addWidget(lblPoTermine);
+    connect(lblPoTermine, &shell::TOverdueLine::openOverdue, this, [this](const QString& b) { openModule(b, true); });
     auto* links = new QHBoxLayout;
     links->addWidget(JvHotLinkWeb);
     links->addStretch();
@@ -243,9 +247,9 @@ void TfrmMain::buildWindow()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-const shell::ModuleWindow* TfrmMain::moduleFor(const QString& buttonName) const
+const shell::ModuleWindow* TfrmMain::moduleFor(const QString& buttonName, bool overdueOnly) const
 {
-    for (const shell::ModuleWindow& m : m_env.modules) {
+    for (const shell::ModuleWindow& m : overdueOnly ? m_env.overdueModules : m_env.modules) {
         if (m.button == buttonName && m.create)
             return &m;
     }
@@ -382,7 +386,7 @@ int TfrmMain::WMQueryEndSession()
     return 1;
 }
 
-void TfrmMain::openModule(const QString& buttonName)
+void TfrmMain::openModule(const QString& buttonName, bool overdueOnly)
 {
     for (const shell::MainButton& b : shell::mainButtons()) {
         if (buttonName != QLatin1String(b.name))
@@ -393,7 +397,7 @@ void TfrmMain::openModule(const QString& buttonName)
         }
         break;
     }
-    const shell::ModuleWindow* module = moduleFor(buttonName);
+    const shell::ModuleWindow* module = moduleFor(buttonName, overdueOnly);
     if (!module)
         return;
     hide();

@@ -21,6 +21,7 @@ class QFrame;
 class TKvoBtn;
 
 namespace shell {
+class TOverdueLine;
 
 // A label that opens something when clicked, like a link on a web page.
 class THotLink : public QLabel {
@@ -49,6 +50,8 @@ const std::vector<MainButton>& mainButtons();
 struct MainWindowEnvironment {
     QString programPath;  // the ini file goes beside it; empty: this program
     std::vector<shell::ModuleWindow> modules = shell::moduleWindows();
+    // The lists opened from the overdue line, showing only the overdue cases.
+    std::vector<shell::ModuleWindow> overdueModules = shell::overdueWindows();
     // IBDAfterConnect; unset: the program's own step.
     std::function<shell::AfterConnectResult(shell::AfterConnectContext&)> afterConnect;
     // Shows a module window modally until it closes; unset: the window's own loop.
@@ -80,6 +83,7 @@ public:
     QLabel* JvHotLinkApplicationName;
     shell::THotLink* JvHotLinkWeb;
     shell::THotLink* JvHotLinkeMail;
+    shell::TOverdueLine* lblPoTermine;
     TKvoBtn* btnObjednavky;
     TKvoBtn* btnVyrobneCisla;
     TKvoBtn* btnReklamacie;
@@ -141,8 +145,9 @@ private:
     void FormShow();
     void IBDAfterConnect();
     void offerNewDatabase();
-    void openModule(const QString& buttonName);
-    const shell::ModuleWindow* moduleFor(const QString& buttonName) const;
+    // overdueOnly: the window of the overdue line instead of the button's own.
+    void openModule(const QString& buttonName, bool overdueOnly = false);
+    const shell::ModuleWindow* moduleFor(const QString& buttonName, bool overdueOnly = false) const;
     void buildWindow();
 
     Environment m_env;

@@ -11,6 +11,7 @@
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
 #include "modules/work/list_window.h"
+#include "controls/check_box.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
 #include "shell/rights_list_window.h"
@@ -40,6 +41,27 @@ const std::vector<ModuleWindow>& moduleWindows()
          [] {
              return new TfrmZalohovanie(shell::MainConnection{&frmMain->IBD, [] { frmMain->CloseConnection(); },
                                                               [] { frmMain->OpenConnection(); }});
+         }},
+    };
+    return rows;
+}
+
+const std::vector<ModuleWindow>& overdueWindows()
+{
+    static const std::vector<ModuleWindow> rows = {
+        {QStringLiteral("btnReklamacie"),
+         [] {
+             auto* w = new TfrmEReklamacie(frmMain->IBD);
+             w->eLenPoTermine->setChecked(true);
+             w->Refresh();
+             return w;
+         }},
+        {QStringLiteral("btnServis"),
+         [] {
+             auto* w = new TfrmEServis(frmMain->IBD);
+             w->eLenPoTermine->setChecked(true);
+             w->Refresh();
+             return w;
          }},
     };
     return rows;

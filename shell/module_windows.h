@@ -24,5 +24,8 @@ struct ModuleWindow {
 
 // The rows the program carries.
 const std::vector<ModuleWindow>& moduleWindows();
+// The case lists as the main window's overdue line opens them: only the
+// overdue cases shown.
+const std::vector<ModuleWindow>& overdueWindows();
 
 } // namespace shell

@@ -86,6 +86,10 @@ const std::vector<SettingControl>& settingControls()
          "Zadávať kolónku \"stav odoslania\":"},
         {.key = "POSTA_STAV_ODOSLANIA_REQUIRED", .name = "ePostaStavOdoslaniaRequired", .tab = 6, .kind = C::Check,
          .caption = "Kolónka \"stav odoslania\" ako povinný údaj:", .shownBy = "POSTA_STAV_ODOSLANIA_VISIBLE"},
+        {.key = "REKLAMACIE_LEHOTA_DNI", .name = "eReklamacieLehotaDni", .tab = 2, .kind = C::Number,
+         .caption = "Zákonná lehota na vybavenie reklamácie: ", .after = "dní",
+         .hint = "(reklamácia po nej, alebo po predpokladanom dátume opravy, je po termíne)", .maxValue = 999,
+         .maxLength = 3, .initial = 30},
     };
     return rows;
 }
@@ -226,7 +230,8 @@ void TfrmNNastavenia::Nacitaj(const QString& key, QWidget* control)
     m_query.setParam(u"PREMENNA"_s, key.toUpper());
     m_query.execute();
     const bool found = !m_query.eof();
-    const double cislo = found && !m_query.field(1).isNull() ? m_query.field(1).asDouble() : 0.0;
+    // A number without its row shows what the program takes for it then.
+    const double cislo = found && !m_query.field(1).isNull() ? m_query.field(1).asDouble() : SettingAbsentValue(key);
     const QString text = found ? m_query.field(0).asString() : QString();
     m_query.close();
 

@@ -1,6 +1,7 @@
 #include "framework/forms/case_cells.h"
 
 #include "controls/lookup_combo_box.h"
+#include "framework/forms/case_deadlines.h"
 #include "framework/forms/list_query.h"
 #include "framework/grid/data_set.h"
 #include "framework/grid/db_grid_kvo.h"
@@ -27,6 +28,20 @@ void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int col
         // The state's colour shows on the current row too, in the grid's own text colour.
         style.text = grid.palette().color(QPalette::Text);
         style.background = *colour;
+    } else if (c->FieldName.compare(rule.deadlineColumn, Qt::CaseInsensitive) == 0) {
+        const int state = data.fieldIndex(rule.deadlineStateField);
+        if (state < 0 || data.isNull(row, state))
+            return;
+        switch (data.intValue(row, state)) {
+        case dsOverdue:
+            style.text = QColor(220, 0, 0);
+            style.font.setBold(true);
+            break;
+        case dsNearLimit:
+            style.text = QColor(230, 120, 0);
+            break;
+        default: break;
+        }
     }
 }
 

@@ -25,6 +25,10 @@ struct CaseCellRule {
     QString stateValueField = QStringLiteral("STAV_HODNOTA");
     // Background by state code; a state not named keeps the grid's colours.
     QMap<int, QColor> stateColours;
+    // The expected date: bold red when overdue, orange near the legal limit
+    // (case_deadlines.h gives the state field).
+    QString deadlineColumn = QStringLiteral("DATUM_PREDPOKLADANY");
+    QString deadlineStateField = QStringLiteral("TERMIN_STAV");
 };
 
 // After the grid's own rules: one cell of row (a row of data) in the grid's column.

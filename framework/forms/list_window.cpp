@@ -25,6 +25,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace framework {
 namespace {
 
@@ -281,6 +283,16 @@ void ListWindow::FormCreate()
         ClearFilters();
     else
         btnFilterZrusClick(false);
+}
+
+void ListWindow::KeepOnlyTools(std::initializer_list<QAction*> kept)
+{
+    for (QAction* a : tbToolbar->actions()) {
+        if (std::find(kept.begin(), kept.end(), a) != kept.end())
+            continue;
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
 }
 
 bool ListWindow::granted(const std::optional<TPravo>& right) const

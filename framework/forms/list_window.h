@@ -63,6 +63,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -174,6 +175,9 @@ public:
 
     // Hints, minimum size, direction, the first query.
     void FormCreate();
+    // A window that only shows: every toolbar button but these hidden and
+    // disabled (their keys with them), the separators hidden. After FormCreate.
+    void KeepOnlyTools(std::initializer_list<QAction*> kept);
 
     // --- state ---
     int Tag = 0;    // 1: opened as a chooser

@@ -4,7 +4,9 @@
 #include "framework/report/print_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
+#include "core/kvo_unit.h"
 #include "core/program_config.h"
+#include "core/unit_of_work.h"
 
 #include <QDir>
 
@@ -66,6 +68,30 @@ std::unique_ptr<PrintWindow> CreatePrintWindow(fb::Database& database, QWidget* 
     if (factory())
         return factory()(database, parent);
     return std::make_unique<TlacPrintWindow>(database, parent);
+}
+
+bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, const QString& fileName,
+                 const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
+                 const QList<QPair<QString, QVariant>>& variables)
+{
+    std::unique_ptr<PrintWindow> tlac = CreatePrintWindow(database, parent);
+    bool empty = true;
+    const bool opened = core::RunUnitOfWork(tlac->Transaction(), [&] {
+        tlac->SetReport(title, fileName);
+        tlac->SetVariables(variables);
+        tlac->Query().sql = sql;
+        for (const auto& [name, value] : params)
+            tlac->Query().setParam(name, value);
+        empty = !tlac->Open();
+    }, core::UnitEnd::KeepOpen);
+    if (!opened)
+        return false;
+    if (empty) {
+        NothingToPrint();
+        return false;
+    }
+    tlac->ShowModal();
+    return true;
 }
 
 } // namespace framework

@@ -50,4 +50,12 @@ PrintWindowFactory setPrintWindowFactory(PrintWindowFactory factory);
 // A new print window: the factory's, else TfrmTlac.
 std::unique_ptr<PrintWindow> CreatePrintWindow(fb::Database& database, QWidget* parent);
 
+// A report over a query of its own (not the marked rows of a list): the
+// print window with the title, template file, variables and the query's
+// lines and parameters; "Nie sú údaje pre tlač." when it gives no row. A
+// database error is rolled back and reported. False when nothing was shown.
+bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, const QString& fileName,
+                 const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
+                 const QList<QPair<QString, QVariant>>& variables = {});
+
 } // namespace framework

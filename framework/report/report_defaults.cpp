@@ -24,7 +24,7 @@ QString resourcePath(const QString& name)
 QStringList defaultReportNames()
 {
     return {QStringLiteral("Vovezaduva.frf"), QStringLiteral("Reklamacie.frf"), QStringLiteral("Servis.frf"),
-            QStringLiteral("Posta.frf"), QStringLiteral("Vykony.frf")};
+            QStringLiteral("Posta.frf"), QStringLiteral("Vykony.frf"), QStringLiteral("Vyradenie.frf")};
 }
 
 QString defaultReportText(const QString& name)

@@ -12,6 +12,7 @@
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
 #include "framework/forms/case_fields.h"
+#include "framework/forms/serial_history.h"
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
@@ -102,7 +103,11 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBCislo = new TIBEdit(this);
     eDBCislo->setObjectName(u"eDBCislo"_s);
     eDBCislo->setMaxLength(75);
-    AddRow(u"Výrobné číslo:"_s, eDBCislo);
+    // A number claimed before shows at once: a defect that keeps coming back.
+    lblReklamovane = new QLabel(this);
+    lblReklamovane->setObjectName(u"lblReklamovane"_s);
+    AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
+    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"reklamacie"_s, u"Reklamované už %d×"_s);
 
     eDBZavada = new TIBMemo;
     eDBZavada->setObjectName(u"eDBZavada"_s);
@@ -195,6 +200,7 @@ void TfrmEReklamaciePridaj::Shown()
 {
     vratene->Sync();
     pocetDni->Update();
+    reklamovane->Update();
     // A long customer name shows from its beginning.
     for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav, eDBOdoslaneAdresar})
         if (QLineEdit* edit = c->lineEdit())

@@ -18,6 +18,7 @@ class TIBMemo;
 
 namespace framework {
 class DayCountLabel;
+class RepeatCountLabel;
 class LookupField;
 class ReturnedToCustomer;
 }
@@ -38,6 +39,8 @@ public:
     TIBComboBox* eDBPredmet;
     TIBEdit* eDBPrislusenstvo;
     TIBEdit* eDBCislo;
+    QLabel* lblReklamovane;  // "Reklamované už %d×" beside the serial number
+    framework::RepeatCountLabel* reklamovane;
     QGroupBox* gbZavada;
     TIBMemo* eDBZavada;
     TIBComboBox* eDBStav;

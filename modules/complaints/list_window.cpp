@@ -2,6 +2,7 @@
 
 #include "controls/lookup_combo_box.h"
 #include "core/settings_store.h"
+#include "framework/forms/case_deadlines.h"
 #include "framework/forms/case_cells.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
@@ -73,6 +74,8 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
         return framework::QueryParams{{u" Nastavenia"_s, QString()},
                                       {u"TlacitDruhuStranu"_s, ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU}};
     };
+    // The expected date, red once overdue; the filter on what is overdue.
+    eLenPoTermine = framework::AddDeadline(*this, framework::CaseKind::Complaint);
     DesignedSize = QSize(1000, 580);
     FormCreate();
 }

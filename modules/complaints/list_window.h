@@ -5,6 +5,7 @@
 
 #include "framework/forms/list_window.h"
 
+class TIBCheckBox;
 class TIBComboBox;
 
 class TfrmEReklamacie : public framework::ListWindow {
@@ -19,6 +20,8 @@ public:
     TIBComboBox* eStav;
     TIBComboBox* eStavVratenia;
     TIBComboBox* eZakaznik;
+    // "Len po termíne:": only the overdue cases.
+    TIBCheckBox* eLenPoTermine;
     TIBComboBox* eKomu;
 
 protected:

@@ -8,6 +8,7 @@
 #include "framework/forms/value_combos.h"
 #include "framework/grid/data_set.h"
 #include "modules/addresses/lookup.h"
+#include "modules/mail/discard_proposal.h"
 #include "modules/mail/entry_form.h"
 
 using namespace Qt::StringLiterals;
@@ -81,6 +82,11 @@ TfrmEPosta::TfrmEPosta(fb::Database& db, QWidget* parent)
     // The book is filed in year and number order, whatever the list shows.
     print.OrderBy = u"order by a.rok,a.cislo"_s;
     Print = print;
+    btnVyradenie = AddToolButton(u"btnVyradenie"_s, 24, u"Návrh na vyradenie (N)"_s, false, btnSmer);
+    btnVyradenie->setText(u"Návrh na vyradenie"_s);
+    tbToolbar->insertSeparator(btnSmer);
+    connect(btnVyradenie, &QAction::triggered, this, [this] { btnVyradenieClick(); });
+
     DesignedSize = QSize(980, 560);
     FormCreate();
 }
@@ -95,4 +101,26 @@ void TfrmEPosta::gr1DrawColumnCell(int row, int, TCellStyle& style)
 std::unique_ptr<framework::EntryForm> TfrmEPosta::CreateEntryForm()
 {
     return std::make_unique<TfrmEPostaPridaj>(database(), this);
+}
+
+void TfrmEPosta::btnVyradenieClick()
+{
+    TfrmEPostaVyradenie proposal(database(), this);
+    framework::ExecModal(proposal);
+    // Flagged entries leave the list (or show struck through).
+    if (proposal.Changed) {
+        Changed = true;
+        Refresh();
+    }
+}
+
+void TfrmEPosta::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_N && shift == Qt::NoModifier) {
+        if (btnVyradenie->isEnabled())
+            btnVyradenieClick();
+        key = 0;
+        return;
+    }
+    ListWindow::FormKeyDown(key, shift);
 }

@@ -27,8 +27,13 @@ public:
     TIBCheckBox* eDatumSkartacieExpirovany;
     TIBCheckBox* eZobrazAjSkartovane;
     TIBEdit* eDBPopis;
+    QAction* btnVyradenie;
+
+    // "Návrh na vyradenie registratúrnych záznamov" (the button, N).
+    void btnVyradenieClick();
 
 protected:
     std::unique_ptr<framework::EntryForm> CreateEntryForm() override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void gr1DrawColumnCell(int row, int column, TCellStyle& style) override;
 };

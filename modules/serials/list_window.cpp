@@ -7,6 +7,10 @@
 #include "modules/addresses/lookup.h"
 #include "modules/serials/combos.h"
 #include "modules/serials/entry_form.h"
+#include "modules/serials/history_window.h"
+#include "core/access_rights.h"
+#include "core/my_units_errors.h"
+#include "framework/grid/data_set.h"
 
 #include <QDate>
 
@@ -48,6 +52,11 @@ TfrmEVyrobneCisla::TfrmEVyrobneCisla(fb::Database& db, QWidget* parent)
     eCislo->setObjectName(u"eCislo"_s);
     eDodavatel->setObjectName(u"eDodavatel"_s);
 
+    btnHistoria = AddToolButton(u"btnHistoria"_s, 11, u"História výrobného čísla (H)"_s, false, btnSmer);
+    btnHistoria->setText(u"História výrobného čísla"_s);
+    tbToolbar->insertSeparator(btnSmer);
+    connect(btnHistoria, &QAction::triggered, this, [this] { btnHistoriaClick(); });
+
     DesignedSize = QSize(860, 520);
     // The first query waits for the window to show: a chooser's opener sets
     // its filters first.
@@ -61,4 +70,27 @@ TfrmEVyrobneCisla::TfrmEVyrobneCisla(fb::Database& db, QWidget* parent)
 std::unique_ptr<framework::EntryForm> TfrmEVyrobneCisla::CreateEntryForm()
 {
     return std::make_unique<TfrmEVyrobneCislaPridaj>(database(), this);
+}
+
+void TfrmEVyrobneCisla::btnHistoriaClick()
+{
+    if (!PristupovePrava[std::size_t(VYROBNE_CISLA_SELECT)]) {
+        PristupZamietnuty();
+        return;
+    }
+    if (!ibList->isActive() || ibList->isEmpty())
+        return;
+    TfrmEVyrobneCislaHistoria history(database(), ibList->findField(u"CISLO"_s).asString(), this);
+    framework::ExecModal(history);
+}
+
+void TfrmEVyrobneCisla::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_H && shift == Qt::NoModifier) {
+        if (btnHistoria->isEnabled())
+            btnHistoriaClick();
+        key = 0;
+        return;
+    }
+    ListWindow::FormKeyDown(key, shift);
 }

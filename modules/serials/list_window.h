@@ -20,7 +20,12 @@ public:
     TIBComboBox* eTyp;
     TIBEdit* eCislo;
     TIBComboBox* eDodavatel;
+    QAction* btnHistoria;
+
+    // "História výrobného čísla" of the current row (the button, H).
+    void btnHistoriaClick();
 
 protected:
     std::unique_ptr<framework::EntryForm> CreateEntryForm() override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 };

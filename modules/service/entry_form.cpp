@@ -7,6 +7,7 @@
 #include "controls/validated_edit.h"
 #include "core/settings_store.h"
 #include "framework/forms/case_fields.h"
+#include "framework/forms/serial_history.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
 #include "platform/fb/query.h"
@@ -88,7 +89,11 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBCislo = new TIBEdit(this);
     eDBCislo->setObjectName(u"eDBCislo"_s);
     eDBCislo->setMaxLength(75);
-    AddRow(u"Výrobné číslo:"_s, eDBCislo);
+    // A number claimed before shows at once: a defect that keeps coming back.
+    lblReklamovane = new QLabel(this);
+    lblReklamovane->setObjectName(u"lblReklamovane"_s);
+    AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
+    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"servis"_s, u"Reklamované už %d×"_s);
 
     eDBPopis = new TIBMemo;
     eDBPopis->setObjectName(u"eDBPopis"_s);
@@ -155,6 +160,7 @@ void TfrmEServisPridaj::ClearAll()
 
 void TfrmEServisPridaj::Shown()
 {
+    reklamovane->Update();
     // A long customer name shows from its beginning.
     for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav})
         if (QLineEdit* edit = c->lineEdit())

@@ -15,6 +15,7 @@ class TIBMemo;
 
 namespace framework {
 class DayCountLabel;
+class RepeatCountLabel;
 class LookupField;
 class ReturnedToCustomer;
 } // namespace framework
@@ -34,6 +35,8 @@ public:
     TIBComboBox* eDBPredmet;
     TIBEdit* eDBPrislusenstvo;
     TIBEdit* eDBCislo;
+    QLabel* lblReklamovane;  // "Reklamované už %d×" beside the serial number
+    framework::RepeatCountLabel* reklamovane;
     QGroupBox* gbPopis;
     TIBMemo* eDBPopis;
     QGroupBox* gbPoznamka;

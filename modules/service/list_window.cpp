@@ -2,6 +2,7 @@
 
 #include "controls/lookup_combo_box.h"
 #include "core/settings_store.h"
+#include "framework/forms/case_deadlines.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
 #include "modules/service/entry_form.h"
@@ -66,6 +67,8 @@ TfrmEServis::TfrmEServis(fb::Database& db, QWidget* parent)
                                   u"left join adresar b on b.jedin=a.adresar"_s,
                                   u"left join ponuky c on c.cislo=a.stav and c.zaradenie='stav_servisu'"_s,
                                   u"left join ponuky d on d.cislo=a.typ and d.zaradenie='typ_opravy'"_s}};
+    // The expected date, red once overdue; the filter on what is overdue.
+    eLenPoTermine = framework::AddDeadline(*this, framework::CaseKind::Service);
     DesignedSize = QSize(980, 560);
     FormCreate();
 }

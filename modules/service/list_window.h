@@ -6,6 +6,7 @@
 #include "framework/forms/case_cells.h"
 #include "framework/forms/list_window.h"
 
+class TIBCheckBox;
 class TIBComboBox;
 
 class TfrmEServis : public framework::ListWindow {
@@ -20,6 +21,8 @@ public:
     TIBComboBox* eStav;
     TIBComboBox* eStavVratenia;
     TIBComboBox* eZakaznik;
+    // "Len po termíne:": only the overdue cases.
+    TIBCheckBox* eLenPoTermine;
     TIBMemo* ePopis;
     TIBMemo* ePoznamka;
 

@@ -1,5 +1,6 @@
 // The demo data set fits the schema the program supports and shows every
 // state a newcomer should see.
+#include "framework/forms/case_deadlines.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -82,3 +83,28 @@ TEST_F(DemoData, FillsEveryOrderStateTheArchiveAndTheOtherCasesWithComposedNames
 }
 
 } // namespace
+
+TEST_F(DemoData, TheCasesHaveOverdueComplaintsOneNearItsLimitAndRepeatedSerialNumbers)
+{
+    demodata::Counts counts;
+    counts.addresses = 30;
+    counts.orders = 10;
+    counts.complaints = 30;
+    counts.service = 12;
+    counts.serialNumbers = 20;
+    counts.journal = 0;
+    counts.mail = 0;
+    counts.work = 0;
+    demodata::fill(db.db(), counts);
+    EXPECT_GT(framework::CountOverdue(db.db(), 30).complaints, 0);
+    EXPECT_GT(scalar(u"select count(*) from reklamacie a where %1=1"_s.arg(
+                  framework::DeadlineStateExpression(framework::CaseKind::Complaint, 30)))
+                  .toInt(),
+              0)
+        << "one near its legal limit";
+    EXPECT_GT(scalar(u"select count(*) from (select cislo from reklamacie group by cislo having count(*)>1)"_s).toInt(), 0);
+    EXPECT_GT(scalar(u"select count(*) from servis s where exists (select 1 from reklamacie r where r.cislo=s.cislo)"_s)
+                  .toInt(),
+              0)
+        << "a product both claimed and serviced";
+}

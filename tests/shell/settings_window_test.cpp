@@ -86,6 +86,8 @@ TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
         EXPECT_EQ(control<TIBCurrencyEdit>(f, "VYR_CISLA_TYPDNI")->Value(), 14);
         EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_DATUM_PREDPOKLADANY")->Value(), 0)
             << "the 30 of the form gives way to the stored value";
+        EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_LEHOTA_DNI")->Value(), 30)
+            << "the legal limit the program takes while no row holds it";
         EXPECT_TRUE(control(f, "POSTA_STAV_ODOSLANIA_VISIBLE")->isChecked());
         EXPECT_FALSE(control(f, "POSTA_STAV_ODOSLANIA_REQUIRED")->isChecked());
         // Enter presses no button.
@@ -101,12 +103,15 @@ TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
     EXPECT_EQ(presenter.last().type, mtInformation);
 
     const QMap<QString, QString> rows = stored();
-    EXPECT_EQ(rows.size(), 23);
+    EXPECT_EQ(rows.size(), 24);
     for (const SettingsKey& k : settingsKeys()) {
         const QString name = QLatin1String(k.key);
         const bool on = name.startsWith(u"POSTA_"_s) && name.endsWith(u"_VISIBLE"_s);
-        EXPECT_EQ(rows.value(name, u"absent"_s), name == u"VYR_CISLA_TYPDNI"_s ? u"14"_s : on ? u"1"_s : u"0"_s)
-            << k.key;
+        const QString expected = name == u"VYR_CISLA_TYPDNI"_s        ? u"14"_s
+                                 : name == u"REKLAMACIE_LEHOTA_DNI"_s ? u"30"_s
+                                 : on                                 ? u"1"_s
+                                                                      : u"0"_s;
+        EXPECT_EQ(rows.value(name, u"absent"_s), expected) << k.key;
     }
     EXPECT_EQ(ProgramSettings.VYR_CISLA_TYPDNI, 14);
     EXPECT_TRUE(ProgramSettings.POSTA_NASE_ODDELENIE_VISIBLE);
@@ -242,7 +247,7 @@ TEST_F(Nastavenia, ASaveAnotherWorkstationBlocksWritesNoRowAndKeepsTheWindowOpen
     run([&](TfrmNNastavenia& f) {
         key(Qt::Key_Space);
         key(Qt::Key_F12);
-        // The lock is reported at once; none of the 23 writes stays.
+        // The lock is reported at once; none of the writes stays.
         ASSERT_EQ(presenter.count(), 1);
         EXPECT_EQ(presenter.last().code, 335544345);
         EXPECT_TRUE(f.isVisible());
@@ -253,7 +258,7 @@ TEST_F(Nastavenia, ASaveAnotherWorkstationBlocksWritesNoRowAndKeepsTheWindowOpen
         key(Qt::Key_F12);
     });
     EXPECT_EQ(presenter.last().text, kClosing);
-    EXPECT_EQ(rowCount(), 23);
+    EXPECT_EQ(rowCount(), 24);
     EXPECT_TRUE(ProgramSettings.OBJEDNAVKY_DESC);
 }
 

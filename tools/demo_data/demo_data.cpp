@@ -219,10 +219,17 @@ void addComplaints(fb::Database& db, fb::Transaction& tr, const QList<int>& cust
           << QStringLiteral(":PRISLUSENSTVO,:DATUM_PREDPOKLADANY,:CENA)");
     const char* const accessories[] = {"", "nabíjačka", "kábel, obal", "originálna krabica", "diaľkový ovládač"};
     const QVariant noDate(QMetaType(QMetaType::QDate));
+    Serial previous;
     for (int i = 0; i < count; ++i) {
-        const bool registered = !serials.isEmpty() && bounded(5) > 0;
-        const Serial serial = registered ? serials[bounded(static_cast<int>(serials.size()))]
-                                         : Serial{QDate(), 0, pick(kGoods), QStringLiteral("X%1").arg(bounded(900000))};
+        bool registered = !serials.isEmpty() && bounded(5) > 0;
+        Serial serial = registered ? serials[bounded(static_cast<int>(serials.size()))]
+                                   : Serial{QDate(), 0, pick(kGoods), QStringLiteral("X%1").arg(bounded(900000))};
+        // Every third product comes back with the defect of the one before.
+        if (i % 3 == 2 && !previous.cislo.isEmpty()) {
+            serial = previous;
+            registered = previous.datum.isValid();
+        }
+        previous = serial;
         QDate datum = someTimeAgo(300).date();
         if (registered && datum < serial.datum)
             datum = serial.datum.addDays(bounded(60));
@@ -242,7 +249,15 @@ void addComplaints(fb::Database& db, fb::Transaction& tr, const QList<int>& cust
         q.setParam(QStringLiteral("ODOSLANE_DATUM"), forwarded ? QVariant(serial.datum) : noDate);
         q.setParam(QStringLiteral("ODOSLANE_ADRESAR"), forwarded ? QVariant(serial.adresar) : QVariant(QMetaType(QMetaType::Int)));
         q.setParam(QStringLiteral("PRISLUSENSTVO"), pick(accessories));
-        q.setParam(QStringLiteral("DATUM_PREDPOKLADANY"), datum.addDays(14));
+        // Some open complaints are young, one of them close to its legal limit;
+        // the older open ones are overdue.
+        QDate expected = datum.addDays(14);
+        if ((stav == 0 || stav == 5) && i % 14 == 0) {
+            datum = QDate::currentDate().addDays(i % 28 == 0 ? -28 : -4);
+            expected = QDate::currentDate().addDays(7);
+        }
+        q.setParam(QStringLiteral("DATUM"), datum);
+        q.setParam(QStringLiteral("DATUM_PREDPOKLADANY"), expected);
         q.setParam(QStringLiteral("CENA"), double(50 + bounded(900)) + bounded(100) / 100.0);
         q.execute();
     }
@@ -395,6 +410,11 @@ void completeServiceJobs(fb::Database& db, fb::Transaction& tr)
           << QStringLiteral("prislusenstvo=iif(mod(jedin,3)=0,'nabíjačka a taška',null),")
           << QStringLiteral("poznamka=iif(mod(jedin,3)=1,'zákazník čaká na telefonát',null)");
     q.execute();
+    // A few jobs on products that were claimed too: their history has both.
+    fb::Query repeat(db, tr);
+    repeat.sql << QStringLiteral("update servis s set s.cislo=(select min(r.cislo) from reklamacie r where r.cislo starting 'SN')")
+               << QStringLiteral("where mod(s.jedin,6)=1 and exists(select 1 from reklamacie r where r.cislo starting 'SN')");
+    repeat.execute();
 }
 
 // Filing marks with the periods a firm keeps its papers for (none when marks

@@ -13,12 +13,14 @@
 #include "modules/journal/journal_list.h"
 #include "modules/filing_marks/list_window.h"
 #include "modules/mail/entry_form.h"
+#include "modules/mail/discard_proposal.h"
 #include "modules/mail/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "shell/settings_window.h"
 #include "shell/rights_list_window.h"
 #include "shell/rights_entry_form.h"
+#include "modules/serials/history_window.h"
 #include "modules/serials/list_window.h"
 #include "modules/service/entry_form.h"
 #include "modules/service/list_window.h"
@@ -27,6 +29,12 @@
 #include "modules/work/entry_form.h"
 #include "core/settings_store.h"
 #include "shell/backup_window.h"
+#include "shell/main_window.h"
+#include "shell/overdue_line.h"
+#include "controls/date_edit.h"
+#include "framework/grid/data_set.h"
+
+#include <QFile>
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -235,6 +243,51 @@ TEST_F(Screenshots, BackupWindowAfterABackup)
     activate(&w);
     QTest::keyClick(w.btnZalohuj, Qt::Key_Space);
     save(w, u"backup_window.png"_s);
+}
+
+TEST_F(Screenshots, OverdueComplaintsAndTheMainWindowsLine)
+{
+    auto list = openList<TfrmEReklamacie>();
+    list->resize(1150, 620);
+    list->ibList->moveTo(0);
+    save(*list, u"complaints_overdue.png"_s);
+    list->close();
+
+    QFile ini(tempPath(u"Vovezaduva.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(u"[Settings]\r\nDatabase=%1\r\nUser_Name=SYSDBA\r\nPassword=masterkey\r\nReports=%2\r\n"
+              "Backups=%3\r\nShiftForClose=0\r\n"_s
+                  .arg(db.path(), tempPath(u"Reports"_s), tempPath(u"Zalohy"_s))
+                  .toUtf8());
+    ini.close();
+    TfrmMain::Environment env;
+    env.programPath = tempPath(u"Vovezaduva"_s);
+    TfrmMain main(env);
+    activate(&main);
+    EXPECT_TRUE(main.lblPoTermine->isVisible());
+    save(main, u"main_window_overdue.png"_s);
+    main.hide();
+}
+
+TEST_F(Screenshots, SerialNumberHistory)
+{
+    // The number with the most cases, complaints and service jobs together.
+    const QString cislo = scalar(u"select first 1 cislo from (select cislo from reklamacie union all "
+                                 "select cislo from servis) group by cislo order by count(*) desc, cislo"_s).toString();
+    TfrmEVyrobneCislaHistoria history(db.db(), cislo);
+    activate(&history);
+    history.resize(820, 420);
+    save(history, u"serial_history.png"_s);
+    history.done(mrCancel);
+}
+
+TEST_F(Screenshots, MailDiscardProposal)
+{
+    TfrmEPostaVyradenie proposal(db.db());
+    activate(&proposal);
+    proposal.resize(820, 460);
+    save(proposal, u"discard_proposal.png"_s);
+    proposal.done(mrCancel);
 }
 
 } // namespace

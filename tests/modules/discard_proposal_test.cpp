@@ -1,0 +1,235 @@
+// The mail book's discard proposal: the entries whose shredding day has come,
+// by filing mark with their years and counts, printed through the report
+// engine, and then exactly those entries flagged shredded in one transaction,
+// also while another workstation holds or changes one of them.
+#include "controls/date_edit.h"
+#include "controls/kvo_button.h"
+#include "core/program_config.h"
+#include "framework/report/print_window.h"
+#include "modules/mail/discard_proposal.h"
+#include "modules/mail/list_window.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
+#include "tests/modules/module_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+using modulestest::key;
+
+namespace {
+
+class Vyradenie : public modulestest::ModuleFixture {
+protected:
+    Vyradenie()
+    {
+        contacts({u"Adamec Jozef"_s, u"Baláž Eva"_s});
+        mark(1, u"BEZ"_s, u"Bežná korešpondencia"_s, 5);
+        mark(2, u"ZML"_s, u"Zmluvy"_s, 10);
+        mark(3, u"OZN"_s, u"Oznámenia"_s, 1);
+        post(1, 2015, 1, 1, u"2015-03-01"_s, u"2020-03-01"_s);
+        post(2, 2016, 4, 1, u"2016-05-01"_s, u"2021-05-01"_s);
+        post(3, 2017, 2, 1, u"2017-07-01"_s, u"2022-07-01"_s);
+        post(4, 2017, 3, 1, u"2017-08-01"_s, u"2022-08-01"_s, 1);  // shredded already
+        post(5, 2020, 1, 1, u"2020-01-10"_s, u"2025-01-10"_s);     // not yet
+        post(6, 2010, 7, 2, u"2010-02-01"_s, u"2020-02-01"_s);
+        post(7, 2012, 9, 2, u"2012-04-01"_s, u"2022-04-01"_s);
+        post(8, 2023, 5, 3, u"2023-03-01"_s, u"2024-03-01"_s);     // due on the first of March 2024
+    }
+
+    void mark(int jedin, const QString& skratka, const QString& nazov, int lehota)
+    {
+        exec(u"insert into posta_znacky (jedin, skratka, nazov, lehota) values (%1, '%2', '%3', %4)"_s.arg(jedin)
+                 .arg(skratka, nazov)
+                 .arg(lehota));
+    }
+    void post(int jedin, int rok, int cislo, int znacka, const QString& datum, const QString& skartacia,
+              int skartovany = 0)
+    {
+        exec(u"insert into posta (jedin, rok, cislo, druh_posty, posta_znacka, datum, lehota_skartacie, "
+             "datum_skartacie, adresar, popis, registraturna_znacka, skartovany) values "
+             "(%1, %2, %3, 1, %4, '%5', 5, '%6', 1, 'list %1', 'R-1', %7)"_s.arg(jedin)
+                 .arg(rok)
+                 .arg(cislo)
+                 .arg(znacka)
+                 .arg(datum, skartacia)
+                 .arg(skartovany));
+    }
+
+    // "BEZ 2015-2017 3": each group's mark, years and count, in the list's order.
+    static QStringList groups(framework::ListWindow& list)
+    {
+        QStringList rows;
+        if (list.ibList->isActive() && !list.ibList->isEmpty())
+            list.gr1->WalkDataSet([&] {
+                rows << u"%1 %2-%3 %4"_s.arg(field(list, u"SKRATKA"_s), field(list, u"ROK_OD"_s),
+                                             field(list, u"ROK_DO"_s), field(list, u"POCET"_s));
+            });
+        return rows;
+    }
+    QString shredded() { return scalar(u"select list(jedin) from (select jedin from posta where skartovany=1 order by jedin)"_s).toString(); }
+
+    // The proposal opened with N from the mail book, set to a day.
+    void proposal(QDate day, std::function<void(TfrmEPostaVyradenie&)> action)
+    {
+        m_list = openList<TfrmEPosta>();
+        m_list->gr1->setFocus();
+        expect<TfrmEPostaVyradenie>([day, action](TfrmEPostaVyradenie& p) {
+            EXPECT_EQ(p.KuDnu(), QDate::currentDate()) << "today at first";
+            p.eKuDnu->setDate(day);
+            p.Refresh();
+            action(p);
+        });
+        key(Qt::Key_N);
+    }
+
+    // A statement another workstation runs in its own transaction.
+    std::unique_ptr<fb::Database> other = db.attachAgain();
+    std::unique_ptr<TfrmEPosta> m_list;
+};
+
+TEST_F(Vyradenie, TheProposalGroupsTheDueEntriesByMarkWithTheirYearsAndCounts)
+{
+    proposal(QDate(2023, 12, 31), [](TfrmEPostaVyradenie& p) {
+        EXPECT_EQ(p.windowTitle(), u"Návrh na vyradenie registratúrnych záznamov"_s);
+        EXPECT_EQ(groups(p), (QStringList{u"BEZ 2015-2017 3"_s, u"ZML 2010-2012 2"_s}));
+        EXPECT_EQ(p.Total(), 5);
+        EXPECT_EQ(field(p, u"NAZOV"_s), u"Bežná korešpondencia"_s);
+        EXPECT_EQ(field(p, u"LEHOTA"_s), u"5"_s);
+        // The shredding day itself belongs to the proposal.
+        p.eKuDnu->setDate(QDate(2024, 3, 1));
+        p.Refresh();
+        EXPECT_EQ(groups(p), (QStringList{u"BEZ 2015-2017 3"_s, u"OZN 2023-2023 1"_s, u"ZML 2010-2012 2"_s}));
+        EXPECT_EQ(p.Total(), 6);
+        p.eKuDnu->setDate(QDate(2024, 2, 29));
+        p.Refresh();
+        EXPECT_EQ(p.Total(), 5);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(shredded(), u"4"_s) << "looking flags nothing";
+}
+
+TEST_F(Vyradenie, VyraditAsksWithNoAsDefaultThenFlagsExactlyTheProposedEntries)
+{
+    proposal(QDate(2023, 12, 31), [this](TfrmEPostaVyradenie& p) {
+        presenter.answer(mrNo);
+        p.btnVyradit->click();
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, u"Označiť 5 záznamov ako skartované?"_s);
+        EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        EXPECT_EQ(shredded(), u"4"_s);
+
+        presenter.answer(mrYes);
+        p.btnVyradit->click();
+        EXPECT_EQ(shredded(), u"1,2,3,4,6,7"_s);
+        EXPECT_TRUE(groups(p).isEmpty()) << "the proposal is carried out";
+        key(Qt::Key_Escape);
+    });
+    // Nothing else of the entries changed.
+    EXPECT_EQ(scalar(u"select count(*) from posta where popis<>'list '||jedin or datum_skartacie is null"_s).toInt(), 0);
+    EXPECT_EQ(m_list->Changed, true) << "the book refreshes after the proposal";
+}
+
+TEST_F(Vyradenie, AnEntryHeldByAnotherWorkstationStopsTheWholeDiscard)
+{
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query hold(*other, holder);
+    hold.sql << u"update posta set popis='drží iný' where jedin=6"_s;
+    hold.execute();
+
+    proposal(QDate(2023, 12, 31), [&](TfrmEPostaVyradenie& p) {
+        presenter.answer(mrYes);
+        p.btnVyradit->click();
+        EXPECT_EQ(presenter.last().code, 335544345) << "the lock, in the program's words";
+        EXPECT_EQ(shredded(), u"4"_s) << "all or nothing";
+        EXPECT_EQ(p.Total(), 5);
+
+        holder.rollback();
+        presenter.answer(mrYes);
+        p.btnVyradit->click();
+        EXPECT_EQ(shredded(), u"1,2,3,4,6,7"_s);
+        key(Qt::Key_Escape);
+    });
+}
+
+TEST_F(Vyradenie, AnEntryChangedMeanwhileFlagsNothingAndTheProposalIsReadAgain)
+{
+    proposal(QDate(2023, 12, 31), [&](TfrmEPostaVyradenie& p) {
+        ASSERT_EQ(p.Total(), 5);
+        // Another workstation moves one entry's shredding day on and adds a due one.
+        fb::Transaction t(*other);
+        t.start();
+        fb::Query q(*other, t);
+        q.sql << u"update posta set datum_skartacie='2030-01-01' where jedin=7"_s;
+        q.execute();
+        q.close();
+        q.sql = QStringList{u"update posta set datum_skartacie='2023-01-01' where jedin=5"_s};
+        q.execute();
+        t.commit();
+
+        presenter.answer(mrYes);
+        p.btnVyradit->click();
+        EXPECT_EQ(presenter.last().type, mtWarning);
+        EXPECT_EQ(shredded(), u"4"_s);
+        EXPECT_EQ(groups(p), (QStringList{u"BEZ 2015-2020 4"_s, u"ZML 2010-2010 1"_s}));
+
+        // What is flagged now is the proposal as read again, the new entry included.
+        presenter.answer(mrYes);
+        p.btnVyradit->click();
+        EXPECT_EQ(presenter.requests.back().text, u"Označiť 5 záznamov ako skartované?"_s);
+        EXPECT_EQ(shredded(), u"1,2,3,4,5,6"_s);
+        key(Qt::Key_Escape);
+    });
+}
+
+TEST_F(Vyradenie, WithoutTheRightToChangeMailTheProposalOnlyShows)
+{
+    PristupovePrava[POSTA_UPDATE] = false;
+    proposal(QDate(2023, 12, 31), [this](TfrmEPostaVyradenie& p) {
+        p.btnVyradit->click();
+        EXPECT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, u"Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."_s);
+        EXPECT_EQ(shredded(), u"4"_s);
+        key(Qt::Key_Escape);
+    });
+}
+
+TEST_F(Vyradenie, TheProposalPrintsWithItsDayGroupsTotalAndSignatureLine)
+{
+    // A reports folder from before the proposal: it gets its template.
+    ASSERT_TRUE(QDir().mkpath(ProgramConfig.Reports));
+    const QString pdf = tempPath(u"vyradenie.pdf"_s);
+    proposal(QDate(2023, 12, 31), [&](TfrmEPostaVyradenie& p) {
+        expect<TfrmTlac>([&](TfrmTlac& tlac) {
+            EXPECT_EQ(tlac.frReport1.title, u"Návrh na vyradenie registratúrnych záznamov"_s);
+            tlac.LoadReport();
+            EXPECT_TRUE(tlac.loadError().isEmpty()) << tlac.loadError().toStdString();
+            QString error;
+            const auto prepared = tlac.frReport1.prepare(&error);
+            ASSERT_TRUE(prepared) << error.toStdString();
+            EXPECT_TRUE(prepared->exportTo(report::ExportFormat::Pdf, pdf, &error)) << error.toStdString();
+            tlac.accept();
+        });
+        p.btnTlacNavrh->click();
+        key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(QFile::exists(QDir(ProgramConfig.Reports).filePath(u"Vyradenie.frf"_s)));
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const QString& s : {u"Návrh na vyradenie registratúrnych záznamov"_s, u"Ku dňu: 31.12.2023"_s,
+                             u"Bežná korešpondencia"_s, u"2015 – 2017"_s, u"Zmluvy"_s, u"2010 – 2012"_s,
+                             u"Pôvodca"_s, u"Podpis"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(u"Spolu\\s+5"_s))) << text.toStdString();
+    EXPECT_LT(text.indexOf(u"BEZ"_s), text.indexOf(u"ZML"_s));
+    EXPECT_FALSE(text.contains(u"OZN"_s));
+    EXPECT_EQ(shredded(), u"4"_s) << "printing flags nothing";
+}
+
+} // namespace
