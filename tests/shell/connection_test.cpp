@@ -254,57 +254,60 @@ TEST(StartUp, AUserWhoMayNotReadTheVersionIsRefusedWithoutAnUpgrade)
     EXPECT_TRUE(presenter.last().text.contains(u"DATABASE_UPDATES"_s));
 }
 
-// SIGTERM (logout, shutdown) while the upgrade window is open at start-up:
-// the real program ends within a few seconds and writes nothing.
-TEST(SessionEnd, SigtermWithTheUpgradeWindowOpenEndsTheProgram)
+// SIGTERM or SIGHUP (logout, shutdown) while the upgrade window is open at
+// start-up: the real program ends within a few seconds and writes nothing.
+TEST(SessionEnd, SigtermOrSighupWithTheUpgradeWindowOpenEndsTheProgram)
 {
-    QTemporaryDir dir;
-    const QString bin = dir.filePath(u"bin/Vovezaduva"_s);
-    QDir().mkpath(dir.filePath(u"bin/Data"_s));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VOVEZADUVA_PROGRAM), bin));
-    const QString database = dir.filePath(u"bin/Data/Vovezaduva.fdb"_s);
-    db::createBaseDatabase(database, QString::fromLatin1(testsupport::kUser), QString::fromLatin1(testsupport::kPassword));
-    {
-        QFile ini(dir.filePath(u"bin/Vovezaduva.ini"_s));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nShiftForClose=0\nDatabase=" + database.toUtf8() + "\nUser_Name=SYSDBA\n"
-                  "Password=masterkey\nReports=" + dir.filePath(u"Reports"_s).toUtf8() + "\nBackups="
-                  + dir.filePath(u"Zalohy"_s).toUtf8() + "\n");
-    }
-    QProcess program;
-    QProcessEnvironment env = ownUserEnvironment(dir.filePath(u"user"_s));
-    env.remove(u"FIREBIRD"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(bin, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    // A database at version 0: the program waits in the upgrade window.
-    EXPECT_FALSE(program.waitForFinished(4000)) << program.readAll().toStdString();
-    ::kill(pid_t(program.processId()), SIGTERM);
-    QElapsedTimer ending;
-    ending.start();
-    const bool ended = program.waitForFinished(5000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-    EXPECT_TRUE(ended) << "still running " << ending.elapsed() << " ms after SIGTERM";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(u"bin/Vovezaduva"_s);
+        QDir().mkpath(dir.filePath(u"bin/Data"_s));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VOVEZADUVA_PROGRAM), bin));
+        const QString database = dir.filePath(u"bin/Data/Vovezaduva.fdb"_s);
+        db::createBaseDatabase(database, QString::fromLatin1(testsupport::kUser), QString::fromLatin1(testsupport::kPassword));
+        {
+            QFile ini(dir.filePath(u"bin/Vovezaduva.ini"_s));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[Settings]\nShiftForClose=0\nDatabase=" + database.toUtf8() + "\nUser_Name=SYSDBA\n"
+                      "Password=masterkey\nReports=" + dir.filePath(u"Reports"_s).toUtf8() + "\nBackups="
+                      + dir.filePath(u"Zalohy"_s).toUtf8() + "\n");
+        }
+        QProcess program;
+        QProcessEnvironment env = ownUserEnvironment(dir.filePath(u"user"_s));
+        env.remove(u"FIREBIRD"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(bin, {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        // A database at version 0: the program waits in the upgrade window.
+        EXPECT_FALSE(program.waitForFinished(4000)) << program.readAll().toStdString();
+        ::kill(pid_t(program.processId()), signal);
+        QElapsedTimer ending;
+        ending.start();
+        const bool ended = program.waitForFinished(5000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        EXPECT_TRUE(ended) << "still running " << ending.elapsed() << " ms after the signal";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
 
-    fb::Database db;
-    db.databaseName = database;
-    db.params = testsupport::loginParams();
-    db.open();
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Query q(db, tr);
-    q.sql << u"select count(*) from database_updates"_s;
-    q.execute();
-    EXPECT_EQ(q.field(0).asInt(), 0) << "no script ran";
-    q.close();
-    tr.commit();
+        fb::Database db;
+        db.databaseName = database;
+        db.params = testsupport::loginParams();
+        db.open();
+        fb::Transaction tr(db);
+        tr.start();
+        fb::Query q(db, tr);
+        q.sql << u"select count(*) from database_updates"_s;
+        q.execute();
+        EXPECT_EQ(q.field(0).asInt(), 0) << "no script ran";
+        q.close();
+        tr.commit();
+    }
 }
 
 // --create-database and the demo data tool with host/port:path: made through
