@@ -1,5 +1,6 @@
 #include "core/kvo_unit.h"
 
+#include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/text_codec.h"
 #include "platform/fb/transaction.h"
@@ -77,8 +78,15 @@ void ZahajTransakciu(fb::Transaction& transaction)
 
 void RollBackTransaction(fb::Transaction& transaction)
 {
-    if (transaction.isActive())
+    if (!transaction.isActive())
+        return;
+    try {
         transaction.rollbackRetaining();
+    } catch (const fb::Error& e) {
+        // Nothing to roll back on a lost attachment; the error that lost it is reported.
+        if (!fb::isConnectionLost(e))
+            throw;
+    }
 }
 
 // --- dialogs ---
@@ -106,6 +114,17 @@ int ErrorMessage(int code, TMsgDlgType type, const QString& argument)
     QString body;
     GetErrorMessageString(code, body);
     const QString text = QStringLiteral("Hlásenie #%1\r\n\r\n").arg(code) + body.replace(QLatin1String("%1"), argument);
+    return present(MessageRequest::Style::Plain, text, type, mbOK, 0, mrOk, code);
+}
+
+int ErrorMessage(int code, TMsgDlgType type, const QStringList& arguments)
+{
+    QString body;
+    GetErrorMessageString(code, body);
+    // From the last, so that %1 does not eat the start of %10.
+    for (qsizetype i = arguments.size(); i > 0; --i)
+        body.replace(QStringLiteral("%%1").arg(i), arguments.at(i - 1));
+    const QString text = QStringLiteral("Hlásenie #%1\r\n\r\n").arg(code) + body;
     return present(MessageRequest::Style::Plain, text, type, mbOK, 0, mrOk, code);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -63,6 +64,8 @@ int GrayMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons
 int ErrorMessage(int code, TMsgDlgType type);
 // The same with %1 in the text replaced by argument.
 int ErrorMessage(int code, TMsgDlgType type, const QString& argument);
+// The same with %1, %2, ... replaced by the arguments in order.
+int ErrorMessage(int code, TMsgDlgType type, const QStringList& arguments);
 int IBErrorMessage(long code, TMsgDlgType type, const QString& serverText);
 void NothingToPrint();
 // A plain information or warning box (no remembered position).

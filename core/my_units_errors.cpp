@@ -2,6 +2,7 @@
 
 #include "platform/fb/error.h"
 #include "platform/fb/text_codec.h"
+#include "core/connection_recovery.h"
 #include "core/kvo_unit.h"
 
 #include <QRegularExpression>
@@ -50,6 +51,11 @@ int VypisChybu(const std::exception& error)
         return 0;
     const long code = e->errorCode();
     const QString& text = e->message();
+    // The attachment is gone: offered again; what was being done is not replayed.
+    if (fb::isConnectionLost(*e)) {
+        core::OfferReconnect(core::kConnectionLost);
+        return core::kConnectionLost;
+    }
     switch (code) {
     case 335544344:  // wrong database path
     case 335544351:  // object in use
@@ -58,6 +64,9 @@ int VypisChybu(const std::exception& error)
     case 335544345:  // lock conflict
         IBErrorMessage(code, mtError, QString());
         return int(code);
+    case 335544510:  // a lock waited for longer than the transaction's lock timeout
+        IBErrorMessage(335544345, mtError, QString());
+        return 335544345;
     case 335544336:
         // Firebird 3 reports two workstations writing one row under nowait as a
         // deadlock with "update conflicts with concurrent update": for the user

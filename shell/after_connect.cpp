@@ -58,6 +58,32 @@ void repairServisGenerator(fb::Query& ibs)
     }
 }
 
+// The version reads as 0 when the table is missing (a new database). Any other
+// failure, a user without the right to read it above all, must not pass for
+// 0: that would offer every script on a current database.
+bool versionReadable(AfterConnectContext& ctx)
+{
+    try {
+        ZahajTransakciu(ctx.IBDT);
+        fb::Query q(ctx.IBD, ctx.IBDT);
+        q.sql << QStringLiteral("select max(VERSION) FROM DATABASE_UPDATES");
+        q.execute();
+        q.close();
+        ctx.IBDT.commit();
+        return true;
+    } catch (const fb::Error& e) {
+        RollBackTransaction(ctx.IBDT);
+        if (e.hasCode(335544580))  // table unknown
+            return true;
+        QString user;
+        for (const QString& line : ctx.IBD.params)
+            if (line.startsWith(QLatin1String("USER_NAME="), Qt::CaseInsensitive))
+                user = line.mid(10);
+        ErrorMessage(3036, mtError, QStringList{user, e.message()});
+        return false;
+    }
+}
+
 } // namespace
 
 bool vermoUdfVersionAccepted(const QString& text)
@@ -96,6 +122,8 @@ AfterConnectResult Kontrola_Vermo_UDF(fb::Database& IBD, fb::Transaction& IBDT)
 AfterConnectResult IBDAfterConnect(AfterConnectContext& ctx)
 {
     const int supported = ctx.supportedVersion;
+    if (!versionReadable(ctx))
+        return AfterConnectResult::EndProgram;
     int databaseVersion = ZistiVerziu(ctx.IBDT);
 
     if (databaseVersion < supported) {

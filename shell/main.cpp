@@ -10,6 +10,7 @@
 #include "platform/single_instance.h"
 #include "shell/backup_command.h"
 #include "shell/button_icons.h"
+#include "shell/database_command.h"
 #include "shell/exception_dialog.h"
 #include "shell/main_window.h"
 #include "shell/qt_translation.h"
@@ -30,6 +31,9 @@
 
 namespace {
 
+// Set once the end of the session was received (on the main thread).
+bool sessionEnded = false;
+
 // The session ends (logout, shutdown: SIGTERM or SIGHUP; Ctrl+C in a
 // terminal): the main window agrees and the program ends. The signals are
 // blocked in every thread, the database engine's included (a signal arriving
@@ -49,10 +53,13 @@ void watchEndOfSession()
                 return;
             if (QCoreApplication* app = QCoreApplication::instance()) {
                 QMetaObject::invokeMethod(app, [] {
+                    sessionEnded = true;
                     if (frmMain)
                         frmMain->WMQueryEndSession();
-                    else
-                        QCoreApplication::quit();
+                    // Every event loop ends, a modal window's too, also before
+                    // the main loop runs (the upgrade window at start-up);
+                    // windows opened after this close at once.
+                    QCoreApplication::exit(0);
                 }, Qt::QueuedConnection);
             }
         }
@@ -100,24 +107,10 @@ int runCommandLine()
     if (shell::isUpgradeCommand(QCoreApplication::arguments()))
         return shell::runUpgradeCommand(QCoreApplication::arguments());
     if (parser.isSet(createOption)) {
-        QString host;
-        QString file;
-        fb::splitDatabasePath(parser.value(createOption), host, file);
-        // On a server the file is the server's: created through it, no local folders made.
-        if (host.isEmpty())
-            file = QFileInfo(file).absoluteFilePath();
-        if (host.isEmpty() && QFileInfo::exists(file)) {
-            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Súbor %1 už existuje.").arg(file)));
-            return 1;
-        }
-        try {
-            if (host.isEmpty())
-                QDir().mkpath(QFileInfo(file).absolutePath());
-            else
-                file = host + QLatin1Char(':') + file;
-            db::createBaseDatabase(file, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        } catch (const fb::Error& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        const QString database = shell::commandLineDatabase(parser.value(createOption));
+        const QString failure = shell::createDatabase(database, shell::administratorLogin());
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
             return 1;
         }
         return 0;
@@ -159,7 +152,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TfrmMain window;
-        if (window.endProgram()) {
+        if (sessionEnded) {
+            result = 0;  // the session ended while the start-up's windows were open
+        } else if (window.endProgram()) {
             result = 1;
         } else {
             QObject::connect(&instance, &platform::SingleInstance::activationRequested, &window, [&window] {

@@ -3,12 +3,14 @@
 #include "controls/kvo_button.h"
 #include "db/base_schema.h"
 #include "platform/computer_name.h"
+#include "platform/fb/error.h"
 #include "platform/fb/services.h"
 #include "core/access_rights.h"
 #include "shell/button_icons.h"
 #include "shell/exception_dialog.h"
 #include "shell/overdue_line.h"
 #include "core/file_version.h"
+#include "core/connection_recovery.h"
 #include "core/kvo_unit.h"
 #include "core/my_units_errors.h"
 #include "shell/product_info.h"
@@ -144,6 +146,7 @@ TfrmMain::TfrmMain(Environment environment)
         m_env.afterConnect = [](shell::AfterConnectContext& ctx) { return shell::IBDAfterConnect(ctx); };
 
     buildWindow();
+    core::SetReconnect([this] { return Reconnect(); });
     try {
         FormCreate();
     } catch (...) {
@@ -153,8 +156,10 @@ TfrmMain::TfrmMain(Environment environment)
 
 TfrmMain::~TfrmMain()
 {
-    if (frmMain == this)
+    if (frmMain == this) {
         frmMain = nullptr;
+        core::SetReconnect({});
+    }
 }
 
 void TfrmMain::buildWindow()
@@ -266,19 +271,37 @@ void TfrmMain::FormCreate()
     NastavPristupy(true);
     QGuiApplication::setApplicationDisplayName(shell::product::title());
     ProgramConfig.IniFile = core::configurationFileOf(m_env.programPath);
+    m_firstStart = !QFileInfo::exists(ProgramConfig.IniFile);
     core::ReadShiftForClose(ProgramConfig);
     if (IBD.isConnected())
         IBD.close();
     OpenConnection();
 }
 
-void TfrmMain::OpenConnection()
+bool TfrmMain::OpenConnection()
 {
     core::IBDLogin(ProgramConfig, IBD, core::dataFolderOf(m_env.programPath));
     if (core::isMissingLocalDatabase(IBD.databaseName))
         offerNewDatabase();
-    IBD.open();
+    try {
+        IBD.open();
+    } catch (const fb::Error& e) {
+        // The window opens without a connection; a module button offers it again.
+        core::ShowOpenFailure(IBD.databaseName, e);
+        return false;
+    }
     IBDAfterConnect();
+    return IBD.isConnected();
+}
+
+bool TfrmMain::Reconnect()
+{
+    try {
+        CloseConnection();
+    } catch (const fb::Error&) {
+        // A lost attachment cannot be ended politely; it is gone all the same.
+    }
+    return OpenConnection();
 }
 
 void TfrmMain::CloseConnection()
@@ -290,9 +313,11 @@ void TfrmMain::CloseConnection()
 
 void TfrmMain::offerNewDatabase()
 {
+    // Yes by default only on the very first start: later a mistyped or
+    // unmounted path must not become an empty database with one Enter.
     const int answer = GrayMessagedlg(
         QStringLiteral("Databáza %1 neexistuje. Vytvoriť novú databázu?").arg(IBD.databaseName), mtConfirmation,
-        mbYes | mbNo, 0, mrYes);
+        mbYes | mbNo, 0, m_firstStart ? mrYes : mrNo);
     if (answer != mrYes)
         return;  // the open that follows fails and says why
     QString host;
@@ -399,6 +424,8 @@ void TfrmMain::openModule(const QString& buttonName, bool overdueOnly)
     }
     const shell::ModuleWindow* module = moduleFor(buttonName, overdueOnly);
     if (!module)
+        return;
+    if (!IBD.isConnected() && !core::OfferReconnect(core::kNotConnected))
         return;
     hide();
     // The main window comes back even when the module window fails.

@@ -104,10 +104,13 @@ public:
     double NastaveniaExtendedRead(const QString& key);
 
     // Opens IBD: login, a new database on a first start, connect, after-connect.
-    // The backup window reopens the connection through it.
-    void OpenConnection();
+    // The backup window reopens the connection through it. A database that
+    // cannot be opened is reported in the program's words: false.
+    bool OpenConnection();
     // Ends the main query's work and detaches IBD (the backup window's operations).
     void CloseConnection();
+    // A connection that was lost: dropped and opened again; true when open.
+    bool Reconnect();
 
     // The after-connect step found a database or server library it cannot work with.
     bool endProgram() const { return m_endProgram; }
@@ -153,6 +156,8 @@ private:
     Environment m_env;
     bool m_endProgram = false;
     bool m_sessionEnding = false;
+    // This start wrote the configuration file: the very first start.
+    bool m_firstStart = false;
 };
 
 // The main window while it exists.

@@ -58,6 +58,9 @@ UpgradeRun::UpgradeRun(fb::Database& database, const db::MemoryTable& md, std::f
     , m_md(md)
     , m_log(std::move(log))
 {
+    // A snapshot, as always, but a workstation that attached after the check
+    // and holds a lock stops the script after a while instead of for ever.
+    ibt1.params = kUpgradeTransaction;
 }
 
 int UpgradeRun::ZistiVerziu()

@@ -8,6 +8,7 @@
 #include "platform/fb/transaction.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,6 +29,10 @@ int ZistiVerziu(fb::Transaction& transaction);
 inline const QString kScriptNotFound = QStringLiteral("update script not found");
 QString catalogueCountMessage(int rows, int supported);
 QString formatLimitMessage();
+
+// The scripts' transaction: a snapshot that waits for a lock at most 30 s.
+inline const QStringList kUpgradeTransaction{QStringLiteral("concurrency"), QStringLiteral("wait"),
+                                             QStringLiteral("lock_timeout=30")};
 
 class UpgradeRun {
 public:

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 namespace fb {
 namespace {
 
@@ -68,6 +70,8 @@ void Database::open()
         m_handle = 0;
         throw Error::fromStatus(status);
     }
+    static std::atomic<quint64> opened{0};
+    m_generation = ++opened;
 }
 
 void Database::close()

@@ -23,6 +23,9 @@ public:
     void open();
     void close();
     bool isConnected() const { return m_handle != 0; }
+    // Changes with every open: transactions and statements of an earlier
+    // attachment (one lost and opened again) are known by it and dropped.
+    quint64 generation() const { return m_generation; }
 
     // User attachments to this database, counted in the monitoring tables so the
     // number is right in every server mode.
@@ -42,6 +45,7 @@ private:
     QStringList dbIdParts();
 
     isc_db_handle m_handle = 0;
+    quint64 m_generation = 0;
 };
 
 } // namespace fb

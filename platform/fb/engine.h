@@ -7,6 +7,10 @@ namespace fb {
 // Points the client library's embedded engine at a Firebird root folder of the
 // program's own and gives it a lock folder of the current user's own. Must run
 // before the first call into the client library; leaves variables the user set.
+// The lock folder may differ between processes: the roots run the engine in
+// its Super mode, which locks a database file for one process, so a second
+// process is refused (isOpenedByAnotherProcess) instead of sharing the file
+// through a lock table it cannot see.
 void configureEmbeddedEngine(const QString& firebirdRoot);
 
 // The root that belongs to a program in binDir: "<binDir>/../firebird" when it

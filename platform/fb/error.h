@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -17,6 +18,10 @@ public:
     long errorCode() const { return m_errorCode; }
     int sqlCode() const { return m_sqlCode; }
     const QString& message() const { return m_message; }
+    // Every error code the server gave, the first one included (the first
+    // alone often says only "I/O error" where a later one says why).
+    const QList<long>& codes() const { return m_codes; }
+    bool hasCode(long code) const { return code == m_errorCode || m_codes.contains(code); }
 
     // Builds the error from a status vector that holds a failure.
     static Error fromStatus(const ISC_STATUS* status);
@@ -25,7 +30,16 @@ private:
     long m_errorCode;
     int m_sqlCode;
     QString m_message;
+    QList<long> m_codes;
 };
+
+// The attachment is gone: the server went away or was restarted, the network
+// broke, or the connection was shut down. Only a new attachment helps.
+bool isConnectionLost(const Error& error);
+
+// The database file is open in another process's embedded engine (refused
+// by the engine's exclusive lock on the file).
+bool isOpenedByAnotherProcess(const Error& error);
 
 // Throws Error when the status vector reports a failure.
 inline void check(const ISC_STATUS* status)

@@ -173,7 +173,7 @@ QStringList Query::paramNames()
 void Query::prepare()
 {
     const QString text = sql.join(QLatin1Char('\n'));
-    if (m_stmt && text == m_preparedText)
+    if (m_stmt && text == m_preparedText && m_generation == m_database.generation())
         return;
     freeStatement();
 
@@ -186,6 +186,7 @@ void Query::prepare()
     ISC_STATUS_ARRAY status;
     isc_dsql_allocate_statement(status, m_database.handle(), &m_stmt);
     check(status);
+    m_generation = m_database.generation();
 
     m_out = std::make_unique<Sqlda>(20);
     const QByteArray bytes = toWin1250(positional.text);

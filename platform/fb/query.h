@@ -105,6 +105,7 @@ private:
     Transaction& m_transaction;
     isc_stmt_handle m_stmt = 0;
     QString m_preparedText;
+    quint64 m_generation = 0;  // of the attachment the statement was allocated on
     QStringList m_positionNames;
     int m_statementType = 0;
     std::unique_ptr<Sqlda> m_in;

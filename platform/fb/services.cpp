@@ -131,7 +131,10 @@ void backupDatabase(const ServiceLogin& login, const QString& databaseFile, cons
     request.append(static_cast<char>(isc_action_svc_backup));
     appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
     appendSpb2(request, isc_spb_bkp_file, QFile::encodeName(backupFile));
-    appendInt(request, isc_spb_options, isc_spb_bkp_ignore_checksums | isc_spb_bkp_ignore_limbo);
+    // Not "ignore checksums": Firebird 3 keeps no page checksums, and the
+    // option attaches in the damaged-database mode, which a Super server (the
+    // default, and the embedded engine here) refuses while anyone else is attached.
+    appendInt(request, isc_spb_options, isc_spb_bkp_ignore_limbo);
     request.append(static_cast<char>(isc_spb_verbose));
     service.start(request);
     service.readLines(onLine);

@@ -16,6 +16,18 @@ QByteArray buildTpb(const QStringList& params)
             name = name.mid(8);
         if (name.isEmpty())
             continue;
+        // lock_timeout=N: wait for a lock at most N seconds (with wait).
+        if (name.startsWith(QLatin1String("lock_timeout="))) {
+            bool ok = false;
+            const qint32 seconds = name.mid(13).toInt(&ok);
+            if (!ok || seconds < 1)
+                raise(QStringLiteral("Unknown transaction parameter: %1").arg(raw));
+            tpb.append(static_cast<char>(isc_tpb_lock_timeout));
+            tpb.append(char(4));
+            for (int shift = 0; shift < 32; shift += 8)
+                tpb.append(static_cast<char>((seconds >> shift) & 0xff));
+            continue;
+        }
         static const struct {
             const char* name;
             char item;
@@ -55,8 +67,23 @@ Transaction::~Transaction()
     }
 }
 
+bool Transaction::isActive() const
+{
+    return m_handle != 0 && m_generation == m_database.generation() && m_database.isConnected();
+}
+
+// The handle belongs to an attachment that is gone: forget it, nothing to end.
+bool Transaction::dropIfStale()
+{
+    if (m_handle == 0 || isActive())
+        return false;
+    m_handle = 0;
+    return true;
+}
+
 void Transaction::start()
 {
+    dropIfStale();
     if (m_handle)
         raise(QStringLiteral("Transaction is active"));
     const QByteArray tpb = buildTpb(params);
@@ -67,10 +94,13 @@ void Transaction::start()
         m_handle = 0;
         throw Error::fromStatus(status);
     }
+    m_generation = m_database.generation();
 }
 
 void Transaction::commit()
 {
+    if (dropIfStale())
+        throw Error(335544741, -902, QStringLiteral("connection lost to database"));
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &m_handle);
     check(status);
@@ -79,6 +109,8 @@ void Transaction::commit()
 
 void Transaction::commitRetaining()
 {
+    if (dropIfStale())
+        throw Error(335544741, -902, QStringLiteral("connection lost to database"));
     ISC_STATUS_ARRAY status;
     isc_commit_retaining(status, &m_handle);
     check(status);
@@ -86,6 +118,8 @@ void Transaction::commitRetaining()
 
 void Transaction::rollback()
 {
+    if (dropIfStale())
+        return;
     ISC_STATUS_ARRAY status;
     isc_rollback_transaction(status, &m_handle);
     check(status);
@@ -94,6 +128,8 @@ void Transaction::rollback()
 
 void Transaction::rollbackRetaining()
 {
+    if (dropIfStale())
+        return;
     ISC_STATUS_ARRAY status;
     isc_rollback_retaining(status, &m_handle);
     check(status);

@@ -10,7 +10,8 @@ class Database;
 
 // A transaction on one attachment; several may be active on it at once.
 // The parameters are the program's own text list: read_committed, rec_version,
-// no_rec_version, nowait, wait, read, write, concurrency, consistency.
+// no_rec_version, nowait, wait, read, write, concurrency, consistency, and
+// lock_timeout=N (seconds a waiting transaction waits for a lock).
 // An empty list is the server's default: a snapshot that writes and waits.
 class Transaction {
 public:
@@ -26,14 +27,19 @@ public:
     void commitRetaining();
     void rollback();
     void rollbackRetaining();
-    bool isActive() const { return m_handle != 0; }
+    // Active on the database's present attachment. One started on an
+    // attachment since lost and opened again counts as ended.
+    bool isActive() const;
 
     Database& database() { return m_database; }
     isc_tr_handle* handle() { return &m_handle; }
 
 private:
     Database& m_database;
+    bool dropIfStale();
+
     isc_tr_handle m_handle = 0;
+    quint64 m_generation = 0;
 };
 
 } // namespace fb

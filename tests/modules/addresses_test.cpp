@@ -6,6 +6,8 @@
 #include "controls/validated_edit.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
+#include "core/connection_recovery.h"
+#include "platform/fb/error.h"
 #include "platform/mail_handoff.h"
 #include "tests/modules/module_fixture.h"
 
@@ -77,6 +79,49 @@ TEST_F(Adresar, AddedWithTheKeyboardIsStoredWithItsDisplayNameAndBecomesTheCurre
     EXPECT_EQ(scalar(u"select ulica||'|'||email||'|'||poznamka from adresar where jedin=%1"_s.arg(id)).toString(),
               u"Hlavná 5||volať"_s)
         << "an empty field is stored as an empty text";
+}
+
+// The connection is cut while a contact is being typed (as when the server
+// restarts): saving asks to connect again, the form keeps what was typed, and
+// the next save stores it; the list behind it goes on on the new connection.
+TEST_F(Adresar, AConnectionLostWhileTypingKeepsTheFormAndSavesAfterConnectingAgain)
+{
+    contacts({u"Adamec Jozef"_s});
+    auto list = openList<TfrmCAdresar>();
+    const qint64 own = scalar(u"select current_connection from rdb$database"_s).toLongLong();
+    int reconnects = 0;
+    core::SetReconnect([&] {
+        ++reconnects;
+        try {
+            db.db().close();
+        } catch (const fb::Error&) {
+        }
+        db.db().open();
+        return true;
+    });
+    expect<TfrmCAdresarPridaj>([&](TfrmCAdresarPridaj& f) {
+        type(u"Nový Peter"_s);
+        {
+            auto other = db.attachAgain();
+            fb::Transaction tr(*other);
+            tr.start();
+            fb::Query cut(*other, tr);
+            cut.sql << u"delete from mon$attachments where mon$attachment_id = %1"_s.arg(own);
+            cut.execute();
+            tr.commit();
+        }
+        presenter.answer(mrYes);
+        key(Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBMeno->text(), u"Nový Peter"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    core::SetReconnect({});
+    EXPECT_EQ(texts(), QStringList{u"Spojenie s databázou bolo prerušené. Pripojiť znova?"_s});
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(scalar(u"select count(*) from adresar where meno = 'Nový Peter'"_s).toInt(), 1);
+    EXPECT_EQ(field(*list, u"MENO"_s), u"Nový Peter"_s);
 }
 
 TEST_F(Adresar, ANameOtherContactHasInAnyLetterCaseIsRefusedButTheContactsOwnIsNot)

@@ -5,6 +5,7 @@
 #include "shell/after_connect.h"
 #include "shell/backup_window.h"
 #include "shell/database_backup.h"
+#include "shell/exception_dialog.h"
 #include "shell/main_window.h"
 #include "tests/modules/module_fixture.h"
 
@@ -111,6 +112,35 @@ TEST_F(Zalohovanie, BacksUpAndRestoresTheDatabaseAndReconnectsEachTime)
     EXPECT_EQ(afterConnectCalls, 4);
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(QDir(backups()).entryList({u"*-pred-obnovenim-*.fbk"_s}).size(), 1) << "the replaced database is kept";
+}
+
+// Another workstation is attached: the restore fails with the server's error,
+// the database stays as it was and the program is connected again.
+TEST_F(Zalohovanie, ARestoreWhileAnotherWorkstationIsAttachedFailsAndTheProgramIsConnectedAgain)
+{
+    contacts({u"Adamec Jozef"_s});
+    QDir().mkpath(backups());
+    shell::backupDatabase(shell::backupTargetOf(db.path(), u"SYSDBA"_s, u"masterkey"_s),
+                          QDir(backups()).filePath(u"Evidencia.fbk"_s), {});
+    exec(u"insert into adresar (jedin, meno) values (50, 'Po zálohe')"_s);
+    const QStringList before = dump();
+    QStringList reports;
+    const shell::ExceptionDialogRunner previous =
+        shell::setExceptionDialogRunner([&](shell::TExceptionDialog& d) { reports << d.message(); });
+    auto main = openMain();  // db.db() stays attached: the other workstation
+    expect<TfrmZalohovanie>([&](TfrmZalohovanie& w) {
+        QTest::mouseClick(w.btnObnov, Qt::LeftButton);
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(main->IBD.isConnected());
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), 'z');
+    shell::setExceptionDialogRunner(previous);
+    EXPECT_EQ(afterConnectCalls, 2);
+    EXPECT_TRUE(main->IBD.isConnected());
+    EXPECT_FALSE(texts().contains(u"Obnovenie databázy úspešne dokončené."_s));
+    EXPECT_FALSE((texts() + reports).isEmpty()) << "the server's error is shown";
+    EXPECT_EQ(dump(), before);
 }
 
 TEST_F(Zalohovanie, RefusesARestoreWithoutTheFileAndABlankName)

@@ -4,6 +4,7 @@
 #include "shell/backup_command.h"
 
 #include "platform/fb/error.h"
+#include "tools/demo_data/demo_data.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -165,6 +166,56 @@ TEST_F(DatabaseBackup, CommandLineBacksUpAndRestoresWithTheSameSafety)
     EXPECT_EQ(shell::restoreCommand(db.path(), user, password, dated, safety), 0);
     EXPECT_FALSE(liveDump().join(u"\n"_s).contains(u"Po zálohe"_s));
     EXPECT_EQ(QDir(safety).entryList({u"*-pred-obnovenim-*.fbk"_s}).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A demo database backed up and restored: every table with the same rows and
+// the same content, and the generators where they were.
+TEST(DatabaseBackupRoundTrip, ADemoDatabaseComesBackIdentical)
+{
+    testsupport::TestDatabase db(testsupport::TestDatabase::Level::Supported);
+    demodata::fill(db.db());
+    auto generators = [](fb::Database& d) {
+        fb::Transaction tr(d);
+        tr.start();
+        fb::Query names(d, tr);
+        names.sql << u"select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0 "
+                     "order by 1"_s;
+        names.execute();
+        QStringList list;
+        for (; !names.eof(); names.next())
+            list << names.field(0).asString();
+        names.close();
+        QStringList values;
+        for (const QString& g : list) {
+            fb::Query q(d, tr);
+            q.sql << u"select gen_id(\"%1\", 0) from rdb$database"_s.arg(g);
+            q.execute();
+            values << u"%1=%2"_s.arg(g).arg(q.field(0).asInt64());
+        }
+        tr.commit();
+        return values;
+    };
+    const QStringList before = testsupport::dumpTables(db.db());
+    const QStringList generatorsBefore = generators(db.db());
+    ASSERT_GT(before.size(), 3000) << "the demo data is there";
+
+    const shell::BackupTarget target =
+        shell::backupTargetOf(db.path(), QString::fromLatin1(testsupport::kUser), QString::fromLatin1(testsupport::kPassword));
+    const QString backup = db.folder() + u"/Demo.fbk"_s;
+    shell::backupDatabase(target, backup, {});
+    db.db().close();
+    const shell::RestoreResult result = shell::restoreDatabase(target, backup, db.folder() + u"/Zalohy"_s, {});
+    ASSERT_TRUE(result.replaced);
+
+    auto again = db.attachAgain();
+    const QStringList after = testsupport::dumpTables(*again);
+    EXPECT_EQ(after.filter(u" rows"_s), before.filter(u" rows"_s));
+    EXPECT_TRUE(after == before) << "the rows' content differs";
+    EXPECT_EQ(generators(*again), generatorsBefore);
 }
 
 } // namespace

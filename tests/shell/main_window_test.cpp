@@ -6,6 +6,7 @@
 #include "platform/computer_name.h"
 #include "platform/user_store.h"
 #include "core/access_rights.h"
+#include "core/kvo_unit.h"
 #include "shell/exception_dialog.h"
 #include "core/program_config.h"
 #include "tests/support/private_server.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -141,15 +143,22 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolderCreatesConfigurationAndDatabase)
     EXPECT_EQ(ProgramConfig.IniFile, iniFile());
 }
 
-TEST_F(MainWindow, WrongPathEndsInTheReportAndTheWindowOpensWithoutConnection)
+// A start after the first one: a missing database is a mistyped or unmounted
+// path far more often than a wish for an empty one, so No is the default.
+TEST_F(MainWindow, ALaterStartAsksForAMissingDatabaseWithNoAsTheDefault)
 {
-    // A missing local database, and the user declines to create it.
-    presenter.answer(mrNo);
+    const QString missing = dir.filePath(QStringLiteral("Inde/Vovezaduva.fdb"));
+    useDatabase(missing);
     NastavPristupy(false);
     TfrmMain w(env);
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reportClasses.value(0), QStringLiteral("Exception class: fb::Error"));
-    EXPECT_TRUE(reports[0].contains(QStringLiteral("I/O error"))) << qPrintable(reports[0]);
+    ASSERT_EQ(presenter.count(), 2);
+    EXPECT_EQ(presenter.requests[0].text, QStringLiteral("Databáza %1 neexistuje. Vytvoriť novú databázu?").arg(missing));
+    EXPECT_EQ(presenter.requests[0].defaultResult, mrNo);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath()));
+    // Then the open fails and says so in the program's words.
+    EXPECT_EQ(presenter.requests[1].code, 3032);
+    EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join(QLatin1Char('\n')));
     EXPECT_FALSE(w.IBD.isConnected());
     EXPECT_EQ(afterConnectCalls, 0);
     EXPECT_FALSE(w.endProgram());
@@ -159,31 +168,83 @@ TEST_F(MainWindow, WrongPathEndsInTheReportAndTheWindowOpensWithoutConnection)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(MainWindow, WrongServerPathEndsInTheReport)
+// Whatever keeps the database from opening is told in the program's words
+// with the database name whole, not as the server's text in the exception
+// report; the window opens without a connection.
+TEST_F(MainWindow, ADatabaseThatCannotBeOpenedIsToldWithItsWholeName)
 {
-    // Nobody listens on port 1 of this machine: refused at once.
-    useDatabase(QStringLiteral("127.0.0.1/1:/data/none.fdb"));
-    TfrmMain w(env);
-    EXPECT_EQ(presenter.count(), 0);  // a server path is never offered for creation
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_FALSE(w.IBD.isConnected());
+    std::unique_ptr<testsupport::PrivateServer> server;
+    if (testsupport::PrivateServer::available())
+        server = std::make_unique<testsupport::PrivateServer>();
+    struct Case {
+        const char* name;
+        QString database;
+        QByteArray extra;  // more lines of the ini
+        QString reason;    // a line of the message
+    };
+    QString noFile;
+    LoadRCDataString(QStringLiteral("ERR3034"), true, noFile);
+    QString noServer;
+    LoadRCDataString(QStringLiteral("ERR3035"), true, noServer);
+    QString login;
+    LoadRCDataString(QStringLiteral("IBERR335544472"), true, login);
+    std::vector<Case> cases = {
+        {"a folder where the file should be", dir.filePath(QStringLiteral("Priecinok.fdb")), {}, noFile},
+        // Nobody listens on port 1 of this machine: refused at once.
+        {"no server", QStringLiteral("127.0.0.1/1:/data/none.fdb"), {}, noServer},
+    };
+    QDir().mkpath(dir.filePath(QStringLiteral("Priecinok.fdb")));
+    if (server)
+        cases.push_back({"a wrong password", server->databaseName(server->folder() + QStringLiteral("/x.fdb")),
+                         "Password=zle\n", login});
+    for (const Case& c : cases) {
+        presenter.clear();
+        reports.clear();
+        writeIni("[Settings]\nShiftForClose=0\nDatabase=" + c.database.toUtf8() + "\n" + c.extra);
+        TfrmMain w(env);
+        EXPECT_TRUE(reports.isEmpty()) << c.name << ": " << qPrintable(reports.join(QLatin1Char('\n')));
+        ASSERT_EQ(presenter.count(), 1) << c.name;  // a server path is never offered for creation
+        EXPECT_EQ(presenter.last().code, 3032) << c.name;
+        EXPECT_EQ(presenter.last().type, mtError) << c.name;
+        EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("Databázu\r\n%1\r\nnie je možné otvoriť.").arg(c.database)))
+            << c.name << ": " << qPrintable(presenter.last().text);
+        EXPECT_TRUE(presenter.last().text.contains(c.reason)) << c.name << ": " << qPrintable(presenter.last().text);
+        EXPECT_FALSE(w.IBD.isConnected()) << c.name;
+        EXPECT_EQ(afterConnectCalls, 0) << c.name;
+    }
 }
 
-TEST_F(MainWindow, WrongPasswordEndsInTheReportWithTheServersError)
+// Started without a connection: a module button says so and offers to connect
+// again instead of opening a list that fails from inside.
+TEST_F(MainWindow, AModuleButtonWithoutAConnectionOffersToConnectAgain)
 {
-    if (!testsupport::PrivateServer::available())
-        GTEST_SKIP() << "firebird3.0-server is not installed";
-    testsupport::PrivateServer server;
-    writeIni("[Settings]\nDatabase=" + server.databaseName(server.folder() + QStringLiteral("/x.fdb")).toUtf8()
-             + "\nPassword=zle\n");
+    const QString later = dir.filePath(QStringLiteral("Neskor.fdb"));
+    useDatabase(later);
+    addModule("btnAdresar");
+    presenter.answer(mrNo);  // not created now
     TfrmMain w(env);
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reportClasses.value(0), QStringLiteral("Exception class: fb::Error"));
-    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Your user name and password are not defined"))) << qPrintable(reports[0]);
-    EXPECT_FALSE(w.IBD.isConnected());
-    EXPECT_EQ(afterConnectCalls, 0);
+    ASSERT_FALSE(w.IBD.isConnected());
     w.show();
-    EXPECT_TRUE(w.isVisible());
+
+    presenter.clear();
+    presenter.answer(mrNo);
+    w.btnAdresar->click();
+    ASSERT_EQ(presenter.count(), 1);
+    QString question;
+    LoadRCDataString(QStringLiteral("ERR3031"), true, question);
+    EXPECT_EQ(presenter.last().text, question);
+    EXPECT_EQ(question, QStringLiteral("Program nie je pripojený k databáze. Pripojiť znova?"));
+    EXPECT_TRUE(mainVisibleWhileModal) << "no module window was shown";
+
+    // The database is there now (the disk was mounted): Yes connects and opens the module.
+    testsupport::TestDatabase tdb;
+    ASSERT_TRUE(QFile::copy(tdb.path(), later));
+    presenter.clear();
+    presenter.answer(mrYes);
+    w.btnAdresar->click();
+    EXPECT_TRUE(w.IBD.isConnected());
+    EXPECT_EQ(afterConnectCalls, 1);
+    EXPECT_FALSE(mainVisibleWhileModal) << "the module window was shown";
 }
 
 TEST_F(MainWindow, UnwritableConfigurationEndsInTheReportBeforeConnecting)

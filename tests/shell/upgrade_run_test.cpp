@@ -257,3 +257,41 @@ TEST(UpgradeRun, TableNearItsFormatLimitStopsTheRun)
     EXPECT_EQ(presenter.last().text, shell::formatLimitMessage());
     EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Nie je možné aktualizovať databázu. Musíte vykonať:")));
 }
+
+// A workstation that attached after the check and holds a lock on a row a
+// script changes: the script waits at most the lock timeout, then stops with
+// the lock message; the scripts before it stay, and once the lock is gone
+// the same version goes through.
+TEST(UpgradeRun, AScriptWaitsForALockOnlyUntilTheTimeout)
+{
+    TestDatabase t;
+    t.exec(QStringLiteral("insert into adresar (jedin, meno) values (1, 'Adam')"));
+    db::MemoryTable md = catalogue();
+    replaceScript(md, 2, QStringLiteral("update adresar set meno = 'Aktualizovaný' where jedin = 1"));
+    RecordingPresenter presenter;
+    QStringList log;
+    shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
+    EXPECT_EQ(run.ibt1.params, shell::kUpgradeTransaction);
+    EXPECT_TRUE(shell::kUpgradeTransaction.contains(QStringLiteral("lock_timeout=30")));
+    run.ibt1.params = {QStringLiteral("concurrency"), QStringLiteral("wait"), QStringLiteral("lock_timeout=1")};
+    ASSERT_TRUE(run.UpdateDatabase(1));
+
+    auto other = t.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << QStringLiteral("update adresar set meno = 'Eva' where jedin = 1");
+    lock.execute();
+
+    EXPECT_FALSE(run.UpdateDatabase(2));
+    ASSERT_EQ(presenter.count(), 2);
+    EXPECT_TRUE(presenter.requests[0].text.startsWith(QStringLiteral("Chyba v príkaze:")));
+    EXPECT_EQ(presenter.requests[1].code, 335544345) << presenter.requests[1].text.toStdString();
+    EXPECT_EQ(run.ZistiVerziu(), 1);
+
+    holder.rollback();
+    EXPECT_TRUE(run.UpdateDatabase(2));
+    EXPECT_EQ(run.ZistiVerziu(), 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("select meno from adresar where jedin = 1")).toString(),
+              QStringLiteral("Aktualizovaný"));
+}

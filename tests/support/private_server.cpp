@@ -47,7 +47,7 @@ bool PrivateServer::available()
     return QFileInfo(kServer).isExecutable() && !QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty();
 }
 
-PrivateServer::PrivateServer()
+PrivateServer::PrivateServer(const QString& extraConfig)
 {
     const QString root = m_root.path();
     m_port = freePort();
@@ -57,9 +57,10 @@ PrivateServer::PrivateServer()
     dir.mkpath(QStringLiteral("lock"));
     writeFile(dir.filePath(QStringLiteral("firebird.conf")),
               QStringLiteral("SecurityDatabase = %1/security3.fdb\nRemoteServicePort = %2\n"
-                             "RemoteBindAddress = 127.0.0.1\nServerMode = Super\n")
+                             "RemoteBindAddress = 127.0.0.1\nServerMode = Super\n%3\n")
                   .arg(root)
                   .arg(m_port)
+                  .arg(extraConfig)
                   .toUtf8());
     writeFile(dir.filePath(QStringLiteral("databases.conf")), QByteArray());
     QFile::copy(kSystemRoot + QStringLiteral("/plugins.conf"), dir.filePath(QStringLiteral("plugins.conf")));
@@ -81,7 +82,12 @@ PrivateServer::PrivateServer()
     if (!isql.waitForFinished(30000) || isql.exitCode() != 0)
         throw std::runtime_error("security database: " + isql.readAllStandardError().toStdString());
 
-    m_server.setProcessEnvironment(rootEnvironment(root));
+    start();
+}
+
+void PrivateServer::start()
+{
+    m_server.setProcessEnvironment(rootEnvironment(m_root.path()));
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.start(kServer, {});
     if (!m_server.waitForStarted(10000))
@@ -100,7 +106,18 @@ PrivateServer::PrivateServer()
     throw std::runtime_error("the server does not listen: " + m_server.readAll().toStdString());
 }
 
+void PrivateServer::restart()
+{
+    stop();
+    start();
+}
+
 PrivateServer::~PrivateServer()
+{
+    stop();
+}
+
+void PrivateServer::stop()
 {
     // It may ignore TERM: then KILL, by its own pid only.
     if (m_server.state() != QProcess::NotRunning) {

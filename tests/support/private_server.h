@@ -16,7 +16,8 @@ public:
     // The server and isql-fb are installed (firebird3.0-server, firebird3.0-utils).
     static bool available();
 
-    PrivateServer();  // throws std::runtime_error when it cannot start
+    // extraConfig: more lines of its firebird.conf (e.g. UdfAccess).
+    explicit PrivateServer(const QString& extraConfig = QString());  // throws std::runtime_error when it cannot start
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -26,7 +27,14 @@ public:
     QString password() const { return QStringLiteral("tajne-heslo"); }
     QString folder() const { return m_root.path(); }
 
+    // Stops the server (as a crash would: every attachment is lost) and starts
+    // it again on the same port.
+    void restart();
+
 private:
+    void start();
+    void stop();
+
     QTemporaryDir m_root;
     QProcess m_server;
     int m_port = 0;

@@ -1,0 +1,70 @@
+#include "shell/database_command.h"
+
+#include "core/connection_recovery.h"
+#include "db/base_schema.h"
+#include "platform/fb/database.h"
+#include "platform/fb/error.h"
+#include "platform/fb/services.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace shell {
+
+AdminLogin administratorLogin()
+{
+    const QString user = qEnvironmentVariable("ISC_USER");
+    const QString password = qEnvironmentVariable("ISC_PASSWORD");
+    return {user.isEmpty() ? QStringLiteral("SYSDBA") : user,
+            password.isEmpty() ? QStringLiteral("masterkey") : password};
+}
+
+QString commandLineDatabase(const QString& argument)
+{
+    QString host;
+    QString file;
+    fb::splitDatabasePath(argument, host, file);
+    return host.isEmpty() ? QFileInfo(file).absoluteFilePath() : argument;
+}
+
+bool databaseExists(const QString& database, const AdminLogin& login)
+{
+    QString host;
+    QString file;
+    fb::splitDatabasePath(database, host, file);
+    if (host.isEmpty())
+        return QFileInfo::exists(file);
+    fb::Database db;
+    db.databaseName = database;
+    db.params = {QStringLiteral("USER_NAME=") + login.user, QStringLiteral("PASSWORD=") + login.password};
+    try {
+        db.open();
+    } catch (const fb::Error& e) {
+        // The server's own I/O error on open: it has no such file.
+        if (e.errorCode() == 335544344 && e.message().contains(QLatin1String("No such file")))
+            return false;
+        throw;
+    }
+    db.close();
+    return true;
+}
+
+QString createDatabase(const QString& database, const AdminLogin& login)
+{
+    QString host;
+    QString file;
+    fb::splitDatabasePath(database, host, file);
+    try {
+        if (databaseExists(database, login))
+            return QStringLiteral("Databáza %1 už existuje.").arg(database);
+        // A server makes its own file; its folder must be there on the server.
+        if (host.isEmpty())
+            QDir().mkpath(QFileInfo(file).absolutePath());
+        db::createBaseDatabase(database, login.user, login.password);
+    } catch (const fb::Error& e) {
+        return QStringLiteral("Databázu %1 nie je možné vytvoriť.\n%2").arg(database, core::OpenFailureReason(e));
+    }
+    return {};
+}
+
+} // namespace shell
