@@ -1,6 +1,7 @@
 // The lists that a firm's years of data make long read their first screen
 // along an index: the engine's plan of each default list query, in both
-// directions, navigates the table's index instead of sorting the whole result.
+// directions, navigates the table's index instead of sorting the whole result,
+// and finds each joined row by an index.
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/list_window.h"
 #include "modules/mail/list_window.h"
@@ -63,6 +64,8 @@ TEST_F(ListPlans, DefaultListsNavigateAnIndexInBothDirections)
             EXPECT_TRUE(plan.contains(navigated)) << c.list << direction.toStdString() << ": "
                                                                   << plan.toStdString();
             EXPECT_FALSE(plan.contains(u"SORT"_s)) << c.list << direction.toStdString() << ": " << plan.toStdString();
+            // Every joined row, value lists included, is found by an index.
+            EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << c.list << direction.toStdString() << ": " << plan.toStdString();
         }
     }
 }
