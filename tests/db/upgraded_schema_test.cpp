@@ -56,7 +56,7 @@ TEST_F(UpgradedSchema, RecordsEveryVersionOnce)
 {
     const QList<QStringList> r =
         rows(t, QStringLiteral("select version, count(*) from database_updates group by version order by version"));
-    ASSERT_EQ(r.size(), 125);
+    ASSERT_EQ(r.size(), 128);
     for (int i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i][0].toInt(), i + 1);
         EXPECT_EQ(r[i][1], QStringLiteral("1"));
@@ -426,9 +426,9 @@ TEST(UpgradeData, ListIndexesApplyOnADatabaseAtThePreviousVersion)
     t.exec(QStringLiteral("insert into servis (jedin, adresar) values (1, 1)"));
     t.exec(QStringLiteral("insert into posta (jedin, rok, cislo, adresar) values (1, 2026, 1, 1)"));
     t.exec(QStringLiteral("update objednavky set typ='Oprava'"));
-    ASSERT_TRUE(upgradeTo(125));
+    ASSERT_TRUE(upgradeTo(128));
 
-    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 125);
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 128);
     // index -> "descending:segments"
     const QList<QStringList> indexes = rows(
         t, QStringLiteral("select trim(i.rdb$index_name), coalesce(i.rdb$index_type, 0) || ':' || "
@@ -437,16 +437,20 @@ TEST(UpgradeData, ListIndexesApplyOnADatabaseAtThePreviousVersion)
                           "from rdb$indices i where i.rdb$index_name in ('IDX_OBJEDNAVKY_DATUM_JEDIN', "
                           "'IDX_OBJEDNAVKY_DATUM_JEDIN_D', 'IDX_REKLAMACIE_JEDIN_D', 'IDX_SERVIS_JEDIN_D', "
                           "'IDX_POSTA_ROK_CISLO_D', 'IDX_ADRESAR_ZOZNAM', 'IDX_ADRESAR_ZOZNAM_D', "
-                          "'IDX_PONUKY_ZARADENIE_CISLO') "
+                          "'IDX_PONUKY_ZARADENIE_CISLO', 'IDX_OBJEDNAVKY_TYP', 'IDX_REKLAMACIE_PREDMET', "
+                          "'IDX_SERVIS_PREDMET') "
                           "order by 1"));
     EXPECT_EQ(indexes, (QList<QStringList>{{"IDX_ADRESAR_ZOZNAM", "0:MENO,ULICA,MESTO,TELEFON,EMAIL"},
                                            {"IDX_ADRESAR_ZOZNAM_D", "1:MENO,ULICA,MESTO,TELEFON,EMAIL"},
                                            {"IDX_OBJEDNAVKY_DATUM_JEDIN", "0:DATUM,JEDIN"},
                                            {"IDX_OBJEDNAVKY_DATUM_JEDIN_D", "1:DATUM,JEDIN"},
+                                           {"IDX_OBJEDNAVKY_TYP", "0:TYP"},
                                            {"IDX_PONUKY_ZARADENIE_CISLO", "0:ZARADENIE,CISLO"},
                                            {"IDX_POSTA_ROK_CISLO_D", "1:ROK,CISLO"},
                                            {"IDX_REKLAMACIE_JEDIN_D", "1:JEDIN"},
-                                           {"IDX_SERVIS_JEDIN_D", "1:JEDIN"}}));
+                                           {"IDX_REKLAMACIE_PREDMET", "0:PREDMET"},
+                                           {"IDX_SERVIS_JEDIN_D", "1:JEDIN"},
+                                           {"IDX_SERVIS_PREDMET", "0:PREDMET"}}));
     // The lookups' search texts of the tables without a search column.
     EXPECT_EQ(rows(t, QStringLiteral("select trim(rdb$index_name), trim(rdb$relation_name), trim(rdb$expression_source) "
                                      "from rdb$indices where rdb$index_name in ('IDX_OBJEDNAVKY_TYP_X', "
