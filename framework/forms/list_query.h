@@ -37,6 +37,9 @@ struct ListQueryState {
     QString order;                   // the sort columns with the direction; empty: the key
     QString direction;               // "", " ASC" or " DESC"
     QString key = QStringLiteral("a.jedin");
+    // Column sets unique in the table besides the key (the mail book's year
+    // and number): sort items after a unique set can never decide an order.
+    QList<QStringList> uniqueKeys;
 };
 
 // Appends "where <marked>", then each filter after its own " where " or
@@ -45,8 +48,14 @@ void AppendConditions(QStringList& lines, QueryParams& params, const QString& ma
                       const std::vector<FilterLine>& filters);
 
 // select, conditions, "order by" and the order (the key with the direction
-// when no column sorts).
+// when no column sorts). The order ends with the item that completes the key
+// or a unique set: the rows are then in the same order, and the engine can
+// read them along an index instead of sorting the whole result first.
 ListQuery BuildListQuery(const ListQueryState& state);
+
+// The sort items up to the one that completes one of the unique column sets;
+// the whole order when none is completed.
+QString OrderUpToUniqueKey(const QString& order, const QList<QStringList>& uniqueKeys);
 
 // A from-to date filter on column: both dates give "between :OD and :DO"
 // with the earlier date first, one gives ">=:OD" or "<=:DO", none nothing.

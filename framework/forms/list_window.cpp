@@ -371,6 +371,7 @@ ListQuery ListWindow::BuildQuery() const
     if (gr1->activeTitleIndex() != 0)
         state.order = gr1->GetOrderStringFromColumnsWithoutDirection(Smer);
     state.direction = Smer;
+    state.uniqueKeys = UniqueKeys;
     return BuildListQuery(state);
 }
 

@@ -128,6 +128,9 @@ public:
     ListRights Rights;
     QString Table;       // the table delete works on
     QStringList Select;  // select list, from and joins (alias a for the table)
+    // Column sets unique in the table besides jedin (e.g. {"a.rok", "a.cislo"}):
+    // the sort ends where one is complete.
+    QList<QStringList> UniqueKeys;
     std::optional<ListPrint> Print;
     bool DescendingByDefault = false;  // the module's direction setting
     // Marked-only with nothing marked is raised only while the grid has the

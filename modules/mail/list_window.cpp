@@ -22,6 +22,8 @@ TfrmEPosta::TfrmEPosta(fb::Database& db, QWidget* parent)
     Table = u"posta"_s;
     DescendingByDefault = ProgramSettings.POSTA_DESC;
     MarkedOnlyNeedsGridFocus = false;
+    // Year and number are unique (UK_POSTA_ROK_CISLO) and every entry has both.
+    UniqueKeys = {{u"a.rok"_s, u"a.cislo"_s}};
     Select = {u"select a.jedin,a.rok,a.cislo,b.text as druh_posty_text,a.druh_posty,"_s,
               u"c.skratka as posta_znacka,a.datum,d.nazov_uplny,a.popis,a.skartovany"_s,
               u"from posta a"_s,

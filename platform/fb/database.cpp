@@ -35,6 +35,14 @@ QByteArray buildDpb(const QStringList& params)
             appendDpbString(dpb, isc_dpb_lc_ctype, value);
         else if (name == QLatin1String("sql_role_name"))
             appendDpbString(dpb, isc_dpb_sql_role_name, value);
+        else if (name == QLatin1String("num_buffers")) {
+            // Pages of cache for this attachment: a long load keeps its index
+            // pages in memory instead of writing them out page by page.
+            const quint32 pages = value.toUInt();
+            dpb.append(static_cast<char>(isc_dpb_num_buffers)).append(char(4));
+            for (int i = 0; i < 4; ++i)
+                dpb.append(static_cast<char>((pages >> (8 * i)) & 0xFF));
+        }
         else if (!name.isEmpty())
             raise(QStringLiteral("Unknown database parameter: %1").arg(name));
     }

@@ -227,6 +227,20 @@ bool Query::isSelect() const
     return m_statementType == isc_info_sql_stmt_select || m_statementType == isc_info_sql_stmt_select_for_upd;
 }
 
+QString Query::plan()
+{
+    prepare();
+    const char items[] = {isc_info_sql_get_plan};
+    QByteArray buffer(32000, '\0');
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &m_stmt, sizeof items, items, static_cast<short>(buffer.size() - 1), buffer.data());
+    check(status);
+    if (buffer[0] != isc_info_sql_get_plan)
+        return {};
+    const int length = isc_vax_integer(buffer.constData() + 1, 2);
+    return fromWin1250(buffer.mid(3, length)).trimmed();
+}
+
 void Query::bindParams()
 {
     XSQLDA* in = m_in->raw;

@@ -89,6 +89,9 @@ public:
     // Rows inserted, updated or deleted by the last execution.
     qint64 rowsAffected();
     bool isSelect() const;
+    // The engine's plan of the prepared statement ("PLAN SORT (...)"), for
+    // checking which indexes a query uses.
+    QString plan();
 
     Database& database() { return m_database; }
     Transaction& transaction() { return m_transaction; }

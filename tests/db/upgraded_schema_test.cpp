@@ -56,7 +56,7 @@ TEST_F(UpgradedSchema, RecordsEveryVersionOnce)
 {
     const QList<QStringList> r =
         rows(t, QStringLiteral("select version, count(*) from database_updates group by version order by version"));
-    ASSERT_EQ(r.size(), 114);
+    ASSERT_EQ(r.size(), 128);
     for (int i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i][0].toInt(), i + 1);
         EXPECT_EQ(r[i][1], QStringLiteral("1"));
@@ -406,4 +406,59 @@ TEST(UpgradeData, RowsOfAnOlderVersionAreMigrated)
     EXPECT_EQ(t.scalar(QStringLiteral("select typ_x from vyrobne_cisla")).toString(), QStringLiteral("CIERNA TLACIAREN"));
     EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from reklamacie where zmenene is null")).toInt(), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from servis where zmenene is null")).toInt(), 0);
+}
+
+// The list indexes come as upgrades of their own: a database at the version
+// before them, with rows in its tables, takes them and records each version.
+TEST(UpgradeData, ListIndexesApplyOnADatabaseAtThePreviousVersion)
+{
+    TestDatabase t;
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    auto upgradeTo = [&](int version) {
+        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
+        return run.run(version);
+    };
+    ASSERT_TRUE(upgradeTo(114));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Nový Peter', 'Nový Peter')"));
+    t.exec(QStringLiteral("insert into objednavky (jedin, adresar, stav) values (1, 1, 0)"));
+    t.exec(QStringLiteral("insert into reklamacie (jedin, adresar) values (1, 1)"));
+    t.exec(QStringLiteral("insert into servis (jedin, adresar) values (1, 1)"));
+    t.exec(QStringLiteral("insert into posta (jedin, rok, cislo, adresar) values (1, 2026, 1, 1)"));
+    t.exec(QStringLiteral("update objednavky set typ='Oprava'"));
+    ASSERT_TRUE(upgradeTo(128));
+
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 128);
+    // index -> "descending:segments"
+    const QList<QStringList> indexes = rows(
+        t, QStringLiteral("select trim(i.rdb$index_name), coalesce(i.rdb$index_type, 0) || ':' || "
+                          "(select list(trim(s.rdb$field_name), ',') from (select rdb$field_name from rdb$index_segments "
+                          "where rdb$index_name=i.rdb$index_name order by rdb$field_position) s) "
+                          "from rdb$indices i where i.rdb$index_name in ('IDX_OBJEDNAVKY_DATUM_JEDIN', "
+                          "'IDX_OBJEDNAVKY_DATUM_JEDIN_D', 'IDX_REKLAMACIE_JEDIN_D', 'IDX_SERVIS_JEDIN_D', "
+                          "'IDX_POSTA_ROK_CISLO_D', 'IDX_ADRESAR_ZOZNAM', 'IDX_ADRESAR_ZOZNAM_D', "
+                          "'IDX_PONUKY_ZARADENIE_CISLO', 'IDX_OBJEDNAVKY_TYP', 'IDX_REKLAMACIE_PREDMET', "
+                          "'IDX_SERVIS_PREDMET') "
+                          "order by 1"));
+    EXPECT_EQ(indexes, (QList<QStringList>{{"IDX_ADRESAR_ZOZNAM", "0:MENO,ULICA,MESTO,TELEFON,EMAIL"},
+                                           {"IDX_ADRESAR_ZOZNAM_D", "1:MENO,ULICA,MESTO,TELEFON,EMAIL"},
+                                           {"IDX_OBJEDNAVKY_DATUM_JEDIN", "0:DATUM,JEDIN"},
+                                           {"IDX_OBJEDNAVKY_DATUM_JEDIN_D", "1:DATUM,JEDIN"},
+                                           {"IDX_OBJEDNAVKY_TYP", "0:TYP"},
+                                           {"IDX_PONUKY_ZARADENIE_CISLO", "0:ZARADENIE,CISLO"},
+                                           {"IDX_POSTA_ROK_CISLO_D", "1:ROK,CISLO"},
+                                           {"IDX_REKLAMACIE_JEDIN_D", "1:JEDIN"},
+                                           {"IDX_REKLAMACIE_PREDMET", "0:PREDMET"},
+                                           {"IDX_SERVIS_JEDIN_D", "1:JEDIN"},
+                                           {"IDX_SERVIS_PREDMET", "0:PREDMET"}}));
+    // The lookups' search texts of the tables without a search column.
+    EXPECT_EQ(rows(t, QStringLiteral("select trim(rdb$index_name), trim(rdb$relation_name), trim(rdb$expression_source) "
+                                     "from rdb$indices where rdb$index_name in ('IDX_OBJEDNAVKY_TYP_X', "
+                                     "'IDX_REKLAMACIE_PREDMET_X', 'IDX_SERVIS_PREDMET_X') order by 1")),
+              (QList<QStringList>{{"IDX_OBJEDNAVKY_TYP_X", "OBJEDNAVKY", "(upperkvo2(typ))"},
+                                  {"IDX_REKLAMACIE_PREDMET_X", "REKLAMACIE", "(upperkvo2(predmet))"},
+                                  {"IDX_SERVIS_PREDMET_X", "SERVIS", "(upperkvo2(predmet))"}}));
+    // The rows written before are found along the new indexes.
+    EXPECT_EQ(t.scalar(QStringLiteral("select first 1 jedin from objednavky order by datum desc, jedin desc")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from objednavky where upperkvo2(typ) starting 'OPR'")).toInt(), 1);
 }

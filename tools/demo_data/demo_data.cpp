@@ -81,8 +81,34 @@ QString asciiFold(QString s)
     return s;
 }
 
+// Days back every entry spreads over when the data set is scaled; 0 keeps
+// each table's own span.
+int g_spanDays = 0;
+
+// Progress and commit points of a long fill: the work is committed (retaining
+// the transaction) every few thousand rows, so neither the undo log nor a
+// failure late in the run costs everything written before it.
+class Ticker {
+public:
+    Ticker(fb::Transaction& tr, const Counts& counts) : m_tr(tr), m_progress(counts.progress) {}
+    void operator()(const char* table, int done, int total)
+    {
+        if (done % 10000 != 0 && done != total)
+            return;
+        m_tr.commitRetaining();
+        if (m_progress)
+            m_progress(QString::fromLatin1(table), done, total);
+    }
+
+private:
+    fb::Transaction& m_tr;
+    const std::function<void(const QString&, int, int)>& m_progress;
+};
+
 QDateTime someTimeAgo(int maxDays)
 {
+    if (g_spanDays > 0)
+        maxDays = g_spanDays;
     const QDate day = QDate::currentDate().addDays(-bounded(maxDays));
     return qMin(QDateTime(day, QTime(7 + bounded(10), bounded(60), bounded(60))), QDateTime::currentDateTime());
 }
@@ -96,7 +122,7 @@ bool tableExists(fb::Database& db, fb::Transaction& tr, const QString& table)
     return q.field(0).asInt() > 0;
 }
 
-QList<int> addAddresses(fb::Database& db, fb::Transaction& tr, int count)
+QList<int> addAddresses(fb::Database& db, fb::Transaction& tr, int count, Ticker& tick)
 {
     fb::Query address(db, tr);
     address.sql << QStringLiteral("insert into adresar (jedin,meno,ulica,mesto,telefon,email,poznamka,nazov_uplny)")
@@ -136,11 +162,13 @@ QList<int> addAddresses(fb::Database& db, fb::Transaction& tr, int count)
         address.setParam(QStringLiteral("POZNAMKA"), bounded(5) ? QString() : QStringLiteral("Stály zákazník, platí na faktúru."));
         address.setParam(QStringLiteral("NAZOV"), modules::VratNazovUplny(name, phone, email, town));
         address.execute();
+        tick("adresar", i + 1, count);
     }
     return keys;
 }
 
-void addOrders(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, int count, bool archive)
+void addOrders(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, int count, bool archive,
+               Ticker& tick)
 {
     const QString table = archive ? QStringLiteral("objednavky_archiv") : QStringLiteral("objednavky");
     fb::Query key(db, tr);
@@ -165,6 +193,7 @@ void addOrders(fb::Database& db, fb::Transaction& tr, const QList<int>& customer
         datum.setParam(QStringLiteral("JEDIN"), jedin);
         datum.setParam(QStringLiteral("DATUM"), archive ? someTimeAgo(700).addDays(-400) : someTimeAgo(240));
         datum.execute();
+        tick(archive ? "objednavky_archiv" : "objednavky", i + 1, count);
     }
 }
 
@@ -177,7 +206,8 @@ struct Serial {
 
 // Serial numbers in deliveries of two to six pieces: one date, supplier,
 // delivery note and product type per delivery, consecutive numbers.
-QList<Serial> addSerialNumbers(fb::Database& db, fb::Transaction& tr, const QList<int>& suppliers, int count)
+QList<Serial> addSerialNumbers(fb::Database& db, fb::Transaction& tr, const QList<int>& suppliers, int count,
+                               Ticker& tick)
 {
     QList<Serial> added;
     fb::Query q(db, tr);
@@ -201,6 +231,7 @@ QList<Serial> addSerialNumbers(fb::Database& db, fb::Transaction& tr, const QLis
             q.setParam(QStringLiteral("DOKLAD_CISLO"), doklad);
             q.execute();
             added << Serial{datum, adresar, typ, cislo};
+            tick("vyrobne_cisla", int(added.size()), count);
         }
     }
     return added;
@@ -209,7 +240,7 @@ QList<Serial> addSerialNumbers(fb::Database& db, fb::Transaction& tr, const QLis
 // Complaints about products of the register, in every state, some returned
 // to the customer and some passed on to the supplier.
 void addComplaints(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, const QList<Serial>& serials,
-                   int count)
+                   int count, Ticker& tick)
 {
     fb::Query q(db, tr);
     q.sql << QStringLiteral("insert into reklamacie (jedin,datum,adresar,typ,cislo,zavada,datum_vratenia,stav,")
@@ -260,12 +291,13 @@ void addComplaints(fb::Database& db, fb::Transaction& tr, const QList<int>& cust
         q.setParam(QStringLiteral("DATUM_PREDPOKLADANY"), expected);
         q.setParam(QStringLiteral("CENA"), double(50 + bounded(900)) + bounded(100) / 100.0);
         q.execute();
+        tick("reklamacie", i + 1, count);
     }
 }
 
 // Service jobs: the columns every version since the table came keeps; the
 // rest stays empty.
-void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, const Counts& counts)
+void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, const Counts& counts, Ticker& tick)
 {
     struct Kind {
         const char* table;
@@ -295,13 +327,14 @@ void addCases(fb::Database& db, fb::Transaction& tr, const QList<int>& customers
                 if (names.contains(v[0].toString()))
                     q.setParam(v[0].toString(), v[1]);
             q.execute();
+            tick(kind.table, i + 1, kind.count);
         }
     }
 }
 
 // The cash book: document types, categories of both kinds and about a year
 // of entries, most of them small, a few invoices and the monthly rent.
-void addJournal(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, int count)
+void addJournal(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, int count, Ticker& tick)
 {
     if (count <= 0 || !tableExists(db, tr, QStringLiteral("dennik")))
         return;
@@ -387,6 +420,7 @@ void addJournal(fb::Database& db, fb::Transaction& tr, const QList<int>& partner
         entry.setParam(QStringLiteral("PRIJEM"), income ? QVariant(amount) : QVariant());
         entry.setParam(QStringLiteral("VYDAJ"), income ? QVariant() : QVariant(amount));
         entry.execute();
+        tick("dennik", i + 1, count);
     }
 }
 
@@ -420,7 +454,7 @@ void completeServiceJobs(fb::Database& db, fb::Transaction& tr)
 // Filing marks with the periods a firm keeps its papers for (none when marks
 // exist already), then the mail book numbered within each year; the oldest
 // entries past their shredding date are mostly shredded.
-void addMail(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, int count)
+void addMail(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, int count, Ticker& tick)
 {
     if (count <= 0 || !tableExists(db, tr, QStringLiteral("posta")))
         return;
@@ -474,7 +508,7 @@ void addMail(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, 
     // Spread over the last four years in date order, numbered per year.
     QList<QDate> dates;
     for (int i = 0; i < count; ++i)
-        dates << QDate::currentDate().addDays(-bounded(4 * 365));
+        dates << QDate::currentDate().addDays(-bounded(g_spanDays > 0 ? g_spanDays : 4 * 365));
     std::sort(dates.begin(), dates.end());
     fb::Query start(db, tr);
     start.sql << QStringLiteral("select coalesce(max(cislo),0) from posta where rok=:ROK");
@@ -486,6 +520,7 @@ void addMail(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, 
              << QStringLiteral(":ZAEVIDOVAL,:SKARTOVANY)");
     int year = 0;
     int number = 0;
+    int written = 0;
     for (const QDate& datum : dates) {
         if (datum.year() != year) {
             year = datum.year();
@@ -513,6 +548,7 @@ void addMail(fb::Database& db, fb::Transaction& tr, const QList<int>& partners, 
         post.setParam(QStringLiteral("ZAEVIDOVAL"), pick(clerks));
         post.setParam(QStringLiteral("SKARTOVANY"), skartacia <= QDate::currentDate() && bounded(3) ? 1 : 0);
         post.execute();
+        tick("posta", ++written, count);
     }
 }
 
@@ -525,11 +561,13 @@ QString amount(qint64 cents)
 
 // Priced work of the first customers (a dozen, or fewer), over the last half
 // year; now and then a discount given back as a negative entry.
-void addWork(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, int count)
+void addWork(fb::Database& db, fb::Transaction& tr, const QList<int>& customers, int count, Ticker& tick)
 {
     if (count <= 0 || !tableExists(db, tr, QStringLiteral("vykony")))
         return;
-    const QList<int> firms = customers.mid(0, 12);
+    // A dozen regular customers; a bigger data set has a customer for every
+    // few hundred entries.
+    const QList<int> firms = customers.mid(0, qMax(12, count / 200));
     fb::Query q(db, tr);
     q.sql << QStringLiteral("insert into vykony (jedin,datum,adresar,rozsah,cena_mj,cena,popis,poznamka)")
           << QStringLiteral("values (gen_id(vykony_id,1),:DATUM,:ADRESAR,:ROZSAH,:CENA_MJ,:CENA,:POPIS,:POZNAMKA)");
@@ -551,33 +589,48 @@ void addWork(fb::Database& db, fb::Transaction& tr, const QList<int>& customers,
         q.setParam(QStringLiteral("POPIS"), text.left(75));
         q.setParam(QStringLiteral("POZNAMKA"), text);
         q.execute();
+        tick("vykony", i + 1, count);
     }
 }
 
 } // namespace
 
+Counts Counts::scaled(int n)
+{
+    Counts c;
+    c.addresses = qMax(1, n / 10);
+    c.serialNumbers = n;
+    c.orders = c.complaints = c.service = c.work = n / 5;
+    c.archived = n / 100;
+    c.journal = c.mail = n / 2;
+    c.spanDays = 10 * 365;
+    return c;
+}
+
 void fill(fb::Database& db, const Counts& counts)
 {
+    g_spanDays = counts.spanDays;
     fb::Transaction tr(db);
     tr.params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     tr.start();
     try {
-        const QList<int> customers = addAddresses(db, tr, counts.addresses);
+        Ticker tick(tr, counts);
+        const QList<int> customers = addAddresses(db, tr, counts.addresses, tick);
         if (!customers.isEmpty()) {
-            addOrders(db, tr, customers, counts.orders, false);
-            addOrders(db, tr, customers, counts.archived, true);
+            addOrders(db, tr, customers, counts.orders, false, tick);
+            addOrders(db, tr, customers, counts.archived, true, tick);
             // The first firms of the address book are the suppliers.
             const QList<int> suppliers = customers.mid(0, qMin<qsizetype>(6, customers.size()));
             QList<Serial> serials;
             if (counts.serialNumbers > 0 && tableExists(db, tr, QStringLiteral("vyrobne_cisla")))
-                serials = addSerialNumbers(db, tr, suppliers, counts.serialNumbers);
+                serials = addSerialNumbers(db, tr, suppliers, counts.serialNumbers, tick);
             if (counts.complaints > 0 && tableExists(db, tr, QStringLiteral("reklamacie")))
-                addComplaints(db, tr, customers, serials, counts.complaints);
-            addCases(db, tr, customers, counts);
-            addJournal(db, tr, customers, counts.journal);
+                addComplaints(db, tr, customers, serials, counts.complaints, tick);
+            addCases(db, tr, customers, counts, tick);
+            addJournal(db, tr, customers, counts.journal, tick);
             completeServiceJobs(db, tr);
-            addMail(db, tr, customers, counts.mail);
-            addWork(db, tr, customers, counts.work);
+            addMail(db, tr, customers, counts.mail, tick);
+            addWork(db, tr, customers, counts.work, tick);
         }
         tr.commit();
     } catch (...) {

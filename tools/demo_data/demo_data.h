@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace fb {
 class Database;
 }
@@ -24,6 +26,16 @@ struct Counts {
     int journal = 600;  // with its document types and categories
     int mail = 300;  // over the last four years, with the filing marks
     int work = 240;  // work entries of the first dozen customers over half a year
+    // Days back the entries spread over; 0: each table's own span (months to
+    // a few years).
+    int spanDays = 0;
+    // Called now and then while a table fills: its name, rows written, rows due.
+    std::function<void(const QString& table, int done, int total)> progress;
+
+    // A firm's years of data at scale n: n serial numbers, n/10 addresses,
+    // n/5 orders, complaints, service jobs and work entries, n/2 journal and
+    // mail entries, spread over ten years.
+    static Counts scaled(int n);
 };
 
 // Adds the data to a database at the supported version; names already used

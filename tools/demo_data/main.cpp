@@ -1,7 +1,10 @@
-// demo-data [DATABASE]: creates the database when it is missing (on its server
-// for "host[/port]:path"), brings it (default: the program's own) to the
-// version the program supports, then fills it with the demo data set.
-// A server's login: ISC_USER and ISC_PASSWORD.
+// demo-data [--scale N] [DATABASE]: creates the database when it is missing
+// (on its server for "host[/port]:path"), brings it (default: the program's
+// own) to the version the program supports, then fills it with the demo data
+// set; with --scale, with a firm's ten years of data at that size (N serial
+// numbers, N/10 addresses, N/5 orders, complaints, service jobs and work
+// entries, N/2 journal and mail entries). A server's login: ISC_USER and
+// ISC_PASSWORD.
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "core/connection_recovery.h"
@@ -12,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -20,7 +24,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
-    const QString path = argc > 1 ? shell::commandLineDatabase(QString::fromLocal8Bit(argv[1]))
+    QStringList args = app.arguments().mid(1);
+    int scale = 0;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--scale")); i >= 0) {
+        bool ok = false;
+        scale = args.value(i + 1).toInt(&ok);
+        if (!ok || scale < 10) {
+            std::fprintf(stderr, "usage: demo-data [--scale N] [DATABASE]   (N at least 10)\n");
+            return 2;
+        }
+        args.remove(i, 2);
+    }
+    const QString path = !args.isEmpty() ? shell::commandLineDatabase(args.first())
                                   : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Vovezaduva.fdb"));
     const shell::AdminLogin login = shell::administratorLogin();
     const QString& user = login.user;
@@ -48,11 +63,25 @@ int main(int argc, char** argv)
         fb::Database db;
         db.databaseName = path;
         db.params = {QStringLiteral("USER_NAME=") + user, QStringLiteral("PASSWORD=") + password, QStringLiteral("lc_ctype=WIN1250")};
+        // A large load: its index pages stay in a big cache (256 MB at 8 KB pages).
+        if (scale > 0)
+            db.params << QStringLiteral("num_buffers=32768");
         db.open();
-        demodata::fill(db);
-        std::printf("%s\n", qPrintable(QStringLiteral("Demo data written to %1").arg(path)));
+        demodata::Counts counts = scale > 0 ? demodata::Counts::scaled(scale) : demodata::Counts{};
+        QElapsedTimer clock;
+        clock.start();
+        counts.progress = [&clock](const QString& table, int done, int total) {
+            std::fprintf(stderr, "\r%-18s %9d / %-9d %6.0f s", qPrintable(table), done, total, clock.elapsed() / 1000.0);
+            if (done == total)
+                std::fprintf(stderr, "\n");
+            std::fflush(stderr);
+        };
+        demodata::fill(db, counts);
+        std::printf("%s\n", qPrintable(QStringLiteral("Demo data written to %1 in %2 s")
+                                           .arg(path)
+                                           .arg(clock.elapsed() / 1000.0, 0, 'f', 0)));
     } catch (const fb::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "\n%s\n", qPrintable(e.message()));
         return 1;
     }
     return 0;

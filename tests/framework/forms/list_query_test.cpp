@@ -31,6 +31,7 @@ TEST(ListQuery, LinesFromTheWindowsState)
         QString order;
         QString direction;
         QStringList tail;  // the lines after the select
+        QList<QStringList> unique = {};
     } cases[] = {
         {"nothing: the key orders", {}, {}, {}, {}, {u"order by"_s, u"a.jedin"_s}},
         {"key with the direction", {}, {}, {}, u" DESC"_s, {u"order by"_s, u"a.jedin DESC"_s}},
@@ -45,6 +46,17 @@ TEST(ListQuery, LinesFromTheWindowsState)
          {u"where  a.jedin in ("_s + keys(1400).join(u',') + u")"_s, u"order by"_s, u"a.jedin"_s}},
         {"over 1400 marks show every row", MarkedCondition(u"a."_s, u"jedin"_s, keys(1401)), {}, {}, {},
          {u"order by"_s, u"a.jedin"_s}},
+        // Nothing after the key can change the order.
+        {"the order ends at the key", {}, {}, u"a.datum DESC,a.jedin DESC,a.typ DESC,b.nazov_uplny DESC"_s,
+         u" DESC"_s, {u"order by"_s, u"a.datum DESC,a.jedin DESC"_s}},
+        {"the key first is the whole order", {}, {}, u"a.JEDIN ASC,d.text ASC,b.nazov_uplny ASC"_s, u" ASC"_s,
+         {u"order by"_s, u"a.JEDIN ASC"_s}},
+        {"a unique set ends it once complete", {}, {}, u"a.cislo,b.text,a.rok,a.datum"_s, {},
+         {u"order by"_s, u"a.cislo,b.text,a.rok"_s}, {{u"a.rok"_s, u"a.cislo"_s}}},
+        {"a joined name is no key; collate and nulls stay", {}, {}, u"b.nazov_uplny collate PXW_CSY nulls last ,a.jedin,a.typ"_s,
+         {}, {u"order by"_s, u"b.nazov_uplny collate PXW_CSY nulls last ,a.jedin"_s}},
+        {"no key in the order: all of it", {}, {}, u"a.datum,a.typ,a.cislo,b.nazov_uplny"_s, {},
+         {u"order by"_s, u"a.datum,a.typ,a.cislo,b.nazov_uplny"_s}},
     };
     for (const Case& c : cases) {
         ListQueryState s;
@@ -53,6 +65,7 @@ TEST(ListQuery, LinesFromTheWindowsState)
         s.filters = c.filters;
         s.order = c.order;
         s.direction = c.direction;
+        s.uniqueKeys = c.unique;
         const framework::ListQuery q = framework::BuildListQuery(s);
         EXPECT_EQ(q.lines, kSelect + c.tail) << c.name;
     }

@@ -1,0 +1,1 @@
+create descending index idx_objednavky_datum_jedin_d on objednavky(datum,jedin);

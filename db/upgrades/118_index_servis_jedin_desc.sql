@@ -1,0 +1,1 @@
+create descending index idx_servis_jedin_d on servis(jedin);

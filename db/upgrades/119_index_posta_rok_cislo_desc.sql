@@ -1,0 +1,1 @@
+create descending index idx_posta_rok_cislo_d on posta(rok,cislo);

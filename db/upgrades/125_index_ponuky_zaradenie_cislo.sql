@@ -1,0 +1,1 @@
+create index idx_ponuky_zaradenie_cislo on ponuky(zaradenie,cislo);

@@ -1,0 +1,1 @@
+create index idx_objednavky_typ on objednavky(typ);

@@ -1,0 +1,73 @@
+// The lists that a firm's years of data make long read their first screen
+// along an index: the engine's plan of each default list query, in both
+// directions, navigates the table's index instead of sorting the whole result,
+// and finds each joined row by an index.
+#include "modules/addresses/list_window.h"
+#include "modules/complaints/list_window.h"
+#include "modules/mail/list_window.h"
+#include "modules/orders/list_window.h"
+#include "modules/service/list_window.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
+#include "tests/modules/module_fixture.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ListPlans : public modulestest::ModuleFixture {
+protected:
+    // The plan the engine makes for the window's query as it stands.
+    QString planOf(framework::ListWindow& w)
+    {
+        const framework::ListQuery q = w.BuildQuery();
+        fb::Transaction tr(db.db());
+        tr.start();
+        fb::Query query(db.db(), tr);
+        query.sql = q.lines;
+        const QString plan = query.plan();
+        tr.commit();
+        return plan;
+    }
+};
+
+TEST_F(ListPlans, DefaultListsNavigateAnIndexInBothDirections)
+{
+    struct Case {
+        const char* list;
+        std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)> open;
+        QString ascending;   // the index the plan reads the table along
+        QString descending;
+    } cases[] = {
+        {"orders", [](fb::Database& d) { return std::make_unique<TfrmEObjednavky>(d); },
+         u"IDX_OBJEDNAVKY_DATUM_JEDIN"_s, u"IDX_OBJEDNAVKY_DATUM_JEDIN_D"_s},
+        {"complaints", [](fb::Database& d) { return std::make_unique<TfrmEReklamacie>(d); },
+         u"PK_REKLAMACIE"_s, u"IDX_REKLAMACIE_JEDIN_D"_s},
+        {"service", [](fb::Database& d) { return std::make_unique<TfrmEServis>(d); },
+         u"PK_SERVIS"_s, u"IDX_SERVIS_JEDIN_D"_s},
+        {"mail", [](fb::Database& d) { return std::make_unique<TfrmEPosta>(d); },
+         u"UK_POSTA_ROK_CISLO"_s, u"IDX_POSTA_ROK_CISLO_D"_s},
+        {"address book", [](fb::Database& d) { return std::make_unique<TfrmCAdresar>(d); },
+         u"IDX_ADRESAR_ZOZNAM"_s, u"IDX_ADRESAR_ZOZNAM_D"_s},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<framework::ListWindow> w = c.open(db.db());
+        for (const auto& [direction, index] : {std::pair{u" ASC"_s, c.ascending}, std::pair{u" DESC"_s, c.descending}}) {
+            w->Smer = direction;
+            const QString plan = planOf(*w);
+            const QRegularExpression navigated(u"\\bA ORDER "_s + index + u"\\b"_s);
+            EXPECT_TRUE(plan.contains(navigated)) << c.list << direction.toStdString() << ": "
+                                                                  << plan.toStdString();
+            EXPECT_FALSE(plan.contains(u"SORT"_s)) << c.list << direction.toStdString() << ": " << plan.toStdString();
+            // Every joined row, value lists included, is found by an index.
+            EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << c.list << direction.toStdString() << ": " << plan.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// Every list window and the lookup boxes on a database with years of data
+// (tools/demo-data --scale N):
+//   - open: from creating the window to its first screen of rows painted,
+//     with the default filters and sort;
+//   - default: the same window's query run again (refresh) with its default
+//     sort, ascending and descending; every sortable title clicked;
+//   - each figure beside the same window's first screen with key order
+//     ("order by a.jedin", same filters), and beside the bare engine fetch of
+//     the first 50 rows of that key-order query, as ratios;
+//   - memory: the data set's buffer per buffered row after the first screen;
+//   - lookups: three letters typed into each lookup box over a long table,
+//     then the completion (after the pause) and the list opened (Down).
+// Medians of --runs runs (default 5).
+//
+// Usage: list_open_bench --db FILE [--runs N] [--only NAME]
+#include "controls/lookup_combo_box.h"
+#include "core/access_rights.h"
+#include "core/unit_of_work.h"
+#include "framework/forms/list_window.h"
+#include "framework/forms/value_combos.h"
+#include "framework/grid/data_set.h"
+#include "modules/addresses/list_window.h"
+#include "modules/addresses/lookup.h"
+#include "modules/complaints/list_window.h"
+#include "modules/filing_marks/list_window.h"
+#include "modules/journal/breakdown.h"
+#include "modules/journal/document_types.h"
+#include "modules/journal/journal_list.h"
+#include "modules/mail/list_window.h"
+#include "modules/orders/combos.h"
+#include "modules/orders/list_window.h"
+#include "modules/serials/combos.h"
+#include "modules/serials/list_window.h"
+#include "modules/service/list_window.h"
+#include "modules/work/list_window.h"
+#include "platform/fb/database.h"
+#include "platform/fb/engine.h"
+#include "platform/fb/error.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
+#include "platform/user_store.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Factory = std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)>;
+
+double ms(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The window's query as it stands, run by the client alone: execute and read
+// the first 50 rows.
+double bareFirst50(fb::Database& db, const framework::ListQuery& query)
+{
+    fb::Transaction tr(db);
+    tr.params = core::ListReadTransaction();
+    tr.start();
+    fb::Query q(db, tr);
+    q.sql = query.lines;
+    for (const auto& [name, value] : query.params)
+        q.setParam(name, value);
+    QElapsedTimer t;
+    t.start();
+    q.execute();
+    volatile qsizetype sink = 0;
+    for (int n = 0; n < 50 && !q.eof(); ++n) {
+        for (int i = 0; i < q.fieldCount(); ++i)
+            sink = sink + q.field(i).asString().size();
+        q.next();
+    }
+    const double elapsed = ms(t);
+    q.close();
+    tr.commit();
+    return elapsed;
+}
+
+// Re-runs the window's query with the given sort column (0: the key) and
+// paints the first screen. Unless keep, the result is closed first, so the
+// window has no current row to find again and stays on its first screen.
+double requery(framework::ListWindow& w, int titleIndex, bool keep = false)
+{
+    if (!keep)
+        w.ibList->close();
+    w.gr1->SetActiveTitleIndex(titleIndex);
+    QElapsedTimer t;
+    t.start();
+    w.gr1->DisplayGrid();
+    QApplication::processEvents();
+    w.gr1->grab();
+    const double elapsed = ms(t);
+    if (qEnvironmentVariableIsSet("LIST_BENCH_SQL"))
+        std::printf("    %s\n", qPrintable(w.ibList->sql().join(QLatin1Char(' '))));
+    return elapsed;
+}
+
+struct Row {
+    QString what;
+    double time = 0;
+    double key = 0;
+    double bare = 0;
+};
+
+void print(const QString& list, const Row& r)
+{
+    std::printf("| %-22s | %-30s | %9.1f | %7.1f | %6.2f | %7.1f |\n", qPrintable(list), qPrintable(r.what), r.time,
+                r.key, r.time / r.key, r.time / r.bare);
+    std::fflush(stdout);
+}
+
+void benchList(fb::Database& db, const QString& name, const Factory& make, int runs)
+{
+    std::vector<double> open, keyOrder, bare;
+    std::vector<std::vector<double>> titles;
+    std::vector<double> descending, descendingKept;
+    QStringList titleNames;
+    double bytesPerRow = 0;
+    int fetched = 0;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<framework::ListWindow> w = make(db);
+        w->show();
+        QApplication::processEvents();
+        w->gr1->grab();
+        open.push_back(ms(t));
+        fetched = w->ibList->fetchedCount();
+        if (fetched > 0)
+            bytesPerRow = double(w->ibList->bufferBytes()) / fetched;
+        const int defaultTitle = w->gr1->activeTitleIndex();
+        const int offset = w->gr1->GetIndicatorOffset();
+
+        keyOrder.push_back(requery(*w, 0));
+        bare.push_back(bareFirst50(db, w->BuildQuery()));
+        if (titles.empty()) {
+            for (int i = 0; i < w->gr1->ColumnCount(); ++i) {
+                if (w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
+                    continue;
+                titleNames << w->gr1->Column(i)->FieldName + (i + offset == defaultTitle ? QStringLiteral(" (default)") : QString());
+            }
+            titles.resize(titleNames.size());
+        }
+        int k = 0;
+        for (int i = 0; i < w->gr1->ColumnCount(); ++i) {
+            if (w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
+                continue;
+            titles[k++].push_back(requery(*w, i + offset));
+        }
+        const QString smer = w->Smer;
+        w->Smer = smer == QStringLiteral(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        descending.push_back(requery(*w, defaultTitle));
+        // The direction button as a user presses it on the first row: the
+        // window keeps that row current, wherever it now is in the result.
+        w->Smer = smer;
+        requery(*w, defaultTitle);
+        w->Smer = smer == QStringLiteral(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        descendingKept.push_back(requery(*w, defaultTitle, true));
+        w->Smer = smer;
+    }
+    const double key = median(keyOrder);
+    const double b = median(bare);
+    print(name, {QStringLiteral("open, first screen"), median(open), key, b});
+    print(name, {QStringLiteral("key order (a.jedin)"), key, key, b});
+    for (int i = 0; i < titleNames.size(); ++i)
+        print(name, {QStringLiteral("title ") + titleNames[i], median(titles[i]), key, b});
+    print(name, {QStringLiteral("default, other direction"), median(descending), key, b});
+    print(name, {QStringLiteral("direction, row kept"), median(descendingKept), key, b});
+    std::printf("| %-22s | %-30s | %d rows buffered, %.0f bytes per row |||||\n", qPrintable(name), "memory", fetched,
+                bytesPerRow);
+    std::fflush(stdout);
+}
+
+// Three letters typed into a lookup box on a shown form, then the lookup the
+// pause starts (completion) and the list the Down key opens.
+void benchLookup(const QString& name, const std::function<TIBComboBox*(QWidget*)>& make, const QString& letters,
+                 int runs)
+{
+    std::vector<double> completion, list;
+    int items = 0;
+    QString shown;
+    for (int r = 0; r < runs; ++r) {
+        QWidget form;
+        TIBComboBox* c = make(&form);
+        form.show();
+        c->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(c, letters);
+        QElapsedTimer t;
+        t.start();
+        c->DoSearch();
+        completion.push_back(ms(t));
+        shown = c->currentText();
+        t.restart();
+        c->showPopup();
+        QApplication::processEvents();
+        list.push_back(ms(t));
+        items = c->count();
+        c->hidePopup();
+    }
+    std::printf("| %-22s | typed \"%s\" -> \"%s\" | completion %.1f ms | list of %d rows %.1f ms |\n",
+                qPrintable(name), qPrintable(letters), qPrintable(shown.left(30)), median(completion), items,
+                median(list));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    const QStringList args = app.arguments();
+    auto option = [&args](const QString& name) {
+        const qsizetype i = args.indexOf(name);
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    const QString path = option(QStringLiteral("--db"));
+    const int runs = qMax(1, option(QStringLiteral("--runs")).toInt() > 0 ? option(QStringLiteral("--runs")).toInt() : 5);
+    const QString only = option(QStringLiteral("--only"));
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "usage: list_open_bench --db FILE [--runs N] [--only NAME]\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    platform::UserStore::setFileName(home.filePath(QStringLiteral("user.ini")));
+    NastavPristupy(true);
+    try {
+        fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
+        fb::Database db;
+        db.databaseName = path;
+        db.params = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
+                     QStringLiteral("lc_ctype=WIN1250")};
+        db.open();
+
+        const std::vector<std::pair<QString, Factory>> lists = {
+            {QStringLiteral("orders"), [](fb::Database& d) { return std::make_unique<TfrmEObjednavky>(d); }},
+            {QStringLiteral("serial numbers"), [](fb::Database& d) { return std::make_unique<TfrmEVyrobneCisla>(d); }},
+            {QStringLiteral("complaints"), [](fb::Database& d) { return std::make_unique<TfrmEReklamacie>(d); }},
+            {QStringLiteral("service"), [](fb::Database& d) { return std::make_unique<TfrmEServis>(d); }},
+            {QStringLiteral("address book"), [](fb::Database& d) { return std::make_unique<TfrmCAdresar>(d); }},
+            {QStringLiteral("mail book"), [](fb::Database& d) { return std::make_unique<TfrmEPosta>(d); }},
+            {QStringLiteral("postal marks"), [](fb::Database& d) { return std::make_unique<TfrmCPostaZnacky>(d); }},
+            {QStringLiteral("journal"), [](fb::Database& d) { return std::make_unique<TfrmEDennik>(d); }},
+            {QStringLiteral("journal breakdown"), [](fb::Database& d) { return std::make_unique<TfrmCDennikClenenie>(d); }},
+            {QStringLiteral("document types"), [](fb::Database& d) { return std::make_unique<TfrmCDruhyDokladov>(d); }},
+            {QStringLiteral("work"), [](fb::Database& d) { return std::make_unique<TfrmEVykony>(d); }},
+        };
+        std::printf("| list | figure | ms | key ms | ×key | ×bare 50 |\n|---|---|---|---|---|---|\n");
+        for (const auto& [name, make] : lists)
+            if (only.isEmpty() || name.contains(only))
+                benchList(db, name, make, runs);
+
+        const std::vector<std::tuple<QString, std::function<TIBComboBox*(QWidget*)>, QString>> lookups = {
+            {QStringLiteral("customer (adresar)"), [&db](QWidget* p) { return modules::CustomerCombo(db, p, 75); },
+             QStringLiteral("kov")},
+            {QStringLiteral("product type (serials)"), [&db](QWidget* p) { return modules::serials::TypCombo(db, p, 75); },
+             QStringLiteral("tla")},
+            {QStringLiteral("order type"), [&db](QWidget* p) { return modules::orders::TypCombo(db, p); },
+             QStringLiteral("opr")},
+            {QStringLiteral("complaint product"),
+             [&db](QWidget* p) { return framework::DistinctValuesCombo(db, QStringLiteral("reklamacie"), QStringLiteral("predmet"), 75, {}, p); },
+             QStringLiteral("tla")},
+            {QStringLiteral("mail: recorded by"),
+             [&db](QWidget* p) {
+                 return framework::DistinctValuesCombo(db, QStringLiteral("posta"), QStringLiteral("zaevidoval"), 75,
+                                                       QStringLiteral("zaevidoval<>''"), p);
+             },
+             QStringLiteral("zuz")},
+        };
+        if (only.isEmpty() || only == QStringLiteral("lookups")) {
+            std::printf("\n| lookup | typed | completion | list |\n|---|---|---|---|\n");
+            for (const auto& [name, make, letters] : lookups)
+                benchLookup(name, make, letters, runs);
+        }
+        db.close();
+    } catch (const fb::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
