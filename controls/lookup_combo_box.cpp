@@ -647,11 +647,13 @@ bool TIBComboBox::IsUnique()
             m_query->execute();
             duplicate = !m_query->eof();
             closeQuery();
-        } catch (const fb::Error&) {
+        } catch (const fb::Error& e) {
             wait.release();
             closeQuery();
             RollBackTransaction(*m_transaction);
             m_tracker.beforeMessage();
+            if (controls::reconnectAfterLostCheck(e))
+                return true;
             PlainMessage(objectName() + QStringLiteral(": Error in \"IsUnique\" function\r\n\r\n")
                              + statementText(*statement),
                          mtError);

@@ -1,6 +1,8 @@
 #include "controls/lookup_sql.h"
 
+#include "platform/fb/error.h"
 #include "platform/fb/query.h"
+#include "core/connection_recovery.h"
 #include "core/kvo_unit.h"
 
 #include <QRegularExpression>
@@ -227,6 +229,14 @@ std::optional<SqlStatement> notExistStatement(const LookupSource& source, const 
     if (!source.where.isEmpty())
         st.lines << QStringLiteral("and ") + source.where;
     return st;
+}
+
+bool reconnectAfterLostCheck(const fb::Error& error)
+{
+    if (!fb::isConnectionLost(error))
+        return false;
+    core::OfferReconnect(core::kConnectionLost);
+    return true;
 }
 
 } // namespace controls

@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace fb {
+class Error;
 class Query;
 }
 
@@ -90,5 +91,10 @@ SqlStatement findIt2Statement(const LookupSource& source, const QVariant& key, c
 // The rows whose field equals the text (case-insensitively, or numerically);
 // nothing when the text cannot equal any row.
 std::optional<SqlStatement> notExistStatement(const LookupSource& source, const QString& text);
+
+// A unique check whose connection was lost: offers to connect again and says
+// true, so the check counts as not passed and the form keeps what was typed.
+// False for any other error.
+bool reconnectAfterLostCheck(const fb::Error& error);
 
 } // namespace controls

@@ -185,9 +185,11 @@ bool TIBEdit::IsUnique()
         duplicate = !query.eof();
         query.close();
         tr.commit();
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
         wait.release();
         m_tracker.beforeMessage();
+        if (controls::reconnectAfterLostCheck(e))
+            return true;
         PlainMessage(objectName() + QStringLiteral(": Error in \"IsUnique\" function"), mtError);
         PlainMessage(statement->lines.join(QStringLiteral("\r\n")), mtError);
         throw;
