@@ -129,6 +129,10 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     btnRefresh2->setObjectName(QStringLiteral("btnRefresh2"));
     btnRefresh2->setIcon(toolbarIcon(TImageList::Small, 4));
     btnRefresh2->setToolTip(StandardHint(true, 4));
+    // The two buttons are for the mouse: Enter walks the filters and ends
+    // in the grid, never on a button whose next Enter would undo the filter.
+    btnFilterZrus->setFocusPolicy(Qt::NoFocus);
+    btnRefresh2->setFocusPolicy(Qt::NoFocus);
     connect(btnFilterZrus, &QPushButton::clicked, this, [this] { btnFilterZrusClick(true); });
     connect(btnRefresh2, &QPushButton::clicked, this, [this] { btnRefresh2Click(); });
     main->addWidget(pnlFilter);
@@ -213,6 +217,11 @@ void ListWindow::addFilter(const QString& label, QWidget* control, const QString
     m_filterLayout->addWidget(btnFilterZrus, 0, column + 1);
     m_filterLayout->addWidget(btnRefresh2, 1, column + 1);
     m_filterLayout->setColumnStretch(column + 1, 0);
+    // Enter and Tab go from filter to filter in their order, from the last
+    // one to the grid (leaving the panel runs the query).
+    if (m_filters.size() > 1)
+        QWidget::setTabOrder(m_filters[m_filters.size() - 2].control, control);
+    QWidget::setTabOrder(control, gr1);
 }
 
 std::pair<TIBDate*, TIBDate*> ListWindow::AddDateRange(const QString& fromLabel, const QString& toLabel,
