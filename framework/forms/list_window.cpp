@@ -5,6 +5,7 @@
 #include "controls/memo.h"
 #include "controls/resizable_panel.h"
 #include "controls/date_edit.h"
+#include "controls/lookup_combo_box.h"
 #include "framework/grid/data_set.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window_print.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -70,6 +72,19 @@ public:
 private:
     bool m_active = true;
 };
+
+// How many characters a filter control takes: its maximum length, within
+// limits; 0 for controls of a fixed size (dates, check boxes).
+int filterChars(const QWidget* control)
+{
+    constexpr int kUnlimited = 20, kFewest = 6, kMost = 30;
+    int chars = 0;
+    if (const auto* combo = qobject_cast<const TIBComboBox*>(control))
+        chars = combo->MaxLength() > 0 ? combo->MaxLength() : kUnlimited;
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(control); edit && !qobject_cast<const TIBDate*>(control))
+        chars = edit->maxLength() < 32767 ? edit->maxLength() : kUnlimited;
+    return chars > 0 ? qBound(kFewest, chars, kMost) : 0;
+}
 
 } // namespace
 
@@ -141,6 +156,7 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     gr1 = new TDbGridKvo(this);
     gr1->setObjectName(QStringLiteral("gr1"));
     gr1->setDataSet(ibList);
+    gr1->FitColumnsToContent = true;
     gr1->OnDisplayGrid = [this](TDbGridKvo*) { gr1DisplayGrid(); };
     gr1->OnKeyDown = [this](TDbGridKvo*, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
     gr1->OnClickEnter = [this](TDbGridOrvil*) { gr1ClickEnter(); };
@@ -275,6 +291,7 @@ void ListWindow::FormCreate()
     eMemo->setVisible(!MemoField.isEmpty());
     sbStatus->setVisible(bool(Totals));
     NastavHinty(tbToolbar);
+    FitFilterWidths();
     setMinimumSize(DesignedSize.isValid() ? DesignedSize : sizeHint());
     resize(minimumSize());
     if (DescendingByDefault) {
@@ -290,6 +307,22 @@ void ListWindow::FormCreate()
         ClearFilters();
     else
         btnFilterZrusClick(false);
+}
+
+void ListWindow::FitFilterWidths()
+{
+    // The panel's width is shared out by the length of text each filter
+    // takes, so a code gets a short field and a name a long one; a width the
+    // module set stays its least.
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        QWidget* control = m_filters[i].control;
+        const int chars = filterChars(control);
+        if (chars == 0)
+            continue;
+        m_filterLayout->setColumnStretch(int(i), chars);
+        const int least = QFontMetrics(control->font()).averageCharWidth() * qMin(chars, 10) + 16;
+        control->setMinimumWidth(qMax(control->minimumWidth(), least));
+    }
 }
 
 bool ListWindow::granted(const std::optional<TPravo>& right) const

@@ -172,8 +172,10 @@ public:
     QAction* AddToolButton(const QString& name, int imageIndex, const QString& hint = {}, bool toggle = false,
                            QAction* before = nullptr);
 
-    // Hints, minimum size, direction, the first query.
+    // Hints, filter widths, minimum size, direction, the first query.
     void FormCreate();
+    // Each filter's share of the panel's width from the length of its text.
+    void FitFilterWidths();
 
     // --- state ---
     int Tag = 0;    // 1: opened as a chooser

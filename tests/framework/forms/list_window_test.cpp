@@ -8,6 +8,7 @@
 #include "core/program_config.h"
 
 #include <QAbstractItemView>
+#include <QLayout>
 #include <QPlainTextEdit>
 
 using namespace formstest;
@@ -175,6 +176,23 @@ TEST_F(ListWindowTest, EnterWalksTheFiltersAndFromTheLastAppliesThemInTheGrid)
     EXPECT_EQ(list->eTyp->text(), QStringLiteral("opr"));
     EXPECT_EQ(keys(*list), (QList<qint64>{1, 3}));
     EXPECT_TRUE(presenter.empty()) << texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ListWindowTest, FiltersShareThePanelByTheLengthOfTheirText)
+{
+    auto list = openList<TfrmTestPoznamky>();
+    list->eTyp->setMaxLength(6);     // a short code
+    list->ePopis->setMaxLength(30);  // a text
+    list->eOtvorene->setMaxLength(1);
+    list->FitFilterWidths();
+    list->resize(1400, 500);
+    QApplication::processEvents();
+    list->pnlFilter->layout()->activate();
+    const int typ = list->eTyp->width(), popis = list->ePopis->width(), otvorene = list->eOtvorene->width();
+    EXPECT_GT(popis, typ * 3 / 2);
+    EXPECT_LE(otvorene, typ);
+    // Even the shortest shows a few characters.
+    EXPECT_GE(otvorene, QFontMetrics(list->eOtvorene->font()).averageCharWidth() * 6);
 }
 
 TEST_F(ListWindowTest, RefreshKeepsTheCurrentRowAndShowsOtherWorkstationsChanges)
