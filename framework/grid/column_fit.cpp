@@ -41,46 +41,86 @@ int WidestTextWidth(const ColumnFitMetrics& metrics, const QString& caption, con
     return std::max(widest + kCellPadding, FitColumnWidth(metrics, caption, texts));
 }
 
-std::vector<int> GrowToWants(std::vector<int> widths, const std::vector<int>& wants, int extra)
+namespace {
+
+// Raises the widths toward the targets, in proportion to what each lacks when
+// extra does not cover it all; returns what is left of extra.
+int raiseToward(std::vector<int>& widths, const std::vector<int>& targets, int extra)
 {
-    if (widths.empty() || extra <= 0)
-        return widths;
     std::vector<int> lack(widths.size(), 0);
     long long lacking = 0;
     for (std::size_t i = 0; i < widths.size(); ++i) {
-        lack[i] = i < wants.size() ? std::max(0, wants[i] - widths[i]) : 0;
+        lack[i] = i < targets.size() ? std::max(0, targets[i] - widths[i]) : 0;
         lacking += lack[i];
     }
-    if (lacking >= extra) {
-        int given = 0;
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            const int share = int(extra * lack[i] / lacking);
-            widths[i] += share;
-            given += share;
-        }
-        // The pixels lost to rounding go to the column that lacks most.
-        const auto most = std::size_t(std::max_element(lack.begin(), lack.end()) - lack.begin());
-        widths[most] += extra - given;
-        return widths;
+    if (lacking == 0)
+        return extra;
+    if (lacking <= extra) {
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            widths[i] += lack[i];
+        return extra - int(lacking);
     }
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        widths[i] += lack[i];
-    const int left = extra - int(lacking);
-    const int each = left / int(widths.size());
+    int given = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int share = int(extra * lack[i] / lacking);
+        widths[i] += share;
+        given += share;
+    }
+    // The pixels lost to rounding go to the column that lacks most.
+    widths[std::size_t(std::max_element(lack.begin(), lack.end()) - lack.begin())] += extra - given;
+    return 0;
+}
+
+} // namespace
+
+std::vector<int> GrowToWants(std::vector<int> widths, const std::vector<int>& fits, const std::vector<int>& wants,
+                             int extra)
+{
+    if (widths.empty() || extra <= 0)
+        return widths;
+    extra = raiseToward(widths, fits, extra);
+    extra = raiseToward(widths, wants, extra);
+    const int each = extra / int(widths.size());
     for (int& w : widths)
         w += each;
     return widths;
 }
 
-std::vector<int> ShrinkByWidth(std::vector<int> widths, int over, int least)
+std::vector<int> ShrinkWidest(std::vector<int> widths, int over, int least)
 {
+    if (widths.empty() || over <= 0)
+        return widths;
     long long total = 0;
     for (int w : widths)
         total += w;
-    if (over <= 0 || total <= 0)
+    const long long target = total - over;
+    const auto below = [&widths](int level) {
+        long long sum = 0;
+        for (int w : widths)
+            sum += std::min(w, level);
+        return sum;
+    };
+    int low = least, high = *std::max_element(widths.begin(), widths.end());
+    if (below(low) > target) {
+        for (int& w : widths)
+            w = std::min(w, least);
         return widths;
-    for (int& w : widths)
-        w = std::max(least, w - int((over * (long long)w + total - 1) / total));
+    }
+    // The highest level at which the columns cut to it fit.
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (below(mid) <= target)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    long long left = target - below(low);
+    for (int& w : widths) {
+        if (w > low) {
+            w = low + (left > 0 ? 1 : 0);
+            left -= left > 0 ? 1 : 0;
+        }
+    }
     return widths;
 }
 

@@ -27,13 +27,16 @@ int FitColumnWidth(const ColumnFitMetrics& metrics, const QString& caption, cons
 // The width that shows every one of the texts whole (at least the fitted one).
 int WidestTextWidth(const ColumnFitMetrics& metrics, const QString& caption, const QStringList& texts);
 
-// Spare width for fitted columns goes where text is cut: to each column up to
-// the width its widest text wants, in proportion to what they lack when there
-// is not enough; only what is left then goes to all alike. A column of four
-// digits so stays narrow while the names get the room.
-std::vector<int> GrowToWants(std::vector<int> widths, const std::vector<int>& wants, int extra);
-// Missing width is taken in proportion to the widths, so the narrow columns
-// (a number, a date) keep what they show; none goes below least.
-std::vector<int> ShrinkByWidth(std::vector<int> widths, int over, int least);
+// Spare width for fitted columns goes where text is cut: first back to each
+// column's fitted width (a narrow window cut them), then up to the width its
+// widest text wants, in proportion to what they lack when there is not
+// enough; only what is left then goes to all alike. A column of four digits
+// so stays narrow while the names get the room.
+std::vector<int> GrowToWants(std::vector<int> widths, const std::vector<int>& fits, const std::vector<int>& wants,
+                             int extra);
+// Missing width is taken from the widest columns first, down to a common
+// level, so the narrow ones (a number, a date, a state) keep what they show;
+// none goes below least.
+std::vector<int> ShrinkWidest(std::vector<int> widths, int over, int least);
 
 } // namespace framework

@@ -69,6 +69,7 @@ void TKvoColumn::Assign(const TColumn& source)
         FindExternal = kvo->FindExternal;
         FindBy = kvo->FindBy;
         FindByField = kvo->FindByField;
+        FitWidth = kvo->FitWidth;
         FitWant = kvo->FitWant;
     }
 }
@@ -240,16 +241,17 @@ void TDbGridKvo::AlignColumnsToGridWidth()
     if (m_fitted) {
         // Fitted columns: the room goes where text is cut, and is taken
         // where there is most of it.
-        std::vector<int> widths, wants;
+        std::vector<int> widths, fits, wants;
         for (int i = 0; i < n; ++i) {
             widths.push_back(Column(i)->Width);
+            fits.push_back(Column(i)->FitWidth);
             wants.push_back(Column(i)->FitWant);
         }
         const int spare = width - arrow - sum - 22;
         if (sum + arrow + 24 < width)
-            widths = framework::GrowToWants(widths, wants, spare);
+            widths = framework::GrowToWants(widths, fits, wants, spare);
         else if (spare < 0)
-            widths = framework::ShrinkByWidth(widths, -spare, kMinAlignedWidth);
+            widths = framework::ShrinkWidest(widths, -spare, kMinAlignedWidth);
         else
             return;
         for (int i = 0; i < n; ++i)
@@ -293,6 +295,7 @@ void TDbGridKvo::FitColumnWidths()
         title.setBold(true);
         const framework::ColumnFitMetrics metrics{QFontMetrics(c->Font.value_or(font())), QFontMetrics(title)};
         c->Width = framework::FitColumnWidth(metrics, c->TitleCaption, texts);
+        Column(i)->FitWidth = c->Width;
         Column(i)->FitWant = framework::WidestTextWidth(metrics, c->TitleCaption, texts);
     }
     applyColumnLayout();

@@ -36,7 +36,8 @@ public:
     bool FindExternal = false;
     QString FindBy;       // shown in the find window's caption
     QString FindByField;  // searched field; empty: the column's own
-    int FitWant = 0;      // the width its widest text wants, set by the fit; 0: not fitted
+    int FitWidth = 0;     // the width the fit gave it; 0: not fitted
+    int FitWant = 0;      // the width its widest text wants, set by the fit
 };
 
 using TKvoGridEvent = std::function<void(TDbGridKvo* sender)>;

@@ -379,20 +379,31 @@ TEST(ColumnFit, SpareWidthGoesWhereTextIsCutAndIsTakenWhereMostIs)
 {
     struct Grow {
         const char* name;
-        std::vector<int> widths, wants;
+        std::vector<int> widths, fits, wants;
         int extra;
         std::vector<int> expected;
     } grows[] = {
-        {"all to the one cut", {50, 300, 90}, {50, 500, 90}, 120, {50, 420, 90}},
-        {"shared by what they lack", {50, 100, 100}, {50, 400, 200}, 100, {50, 175, 125}},
-        {"the rest alike once all fit", {50, 300, 90}, {50, 330, 90}, 90, {70, 350, 110}},
-        {"nothing to share", {50, 300}, {50, 500}, 0, {50, 300}},
+        {"all to the one cut", {50, 300, 90}, {50, 300, 90}, {50, 500, 90}, 120, {50, 420, 90}},
+        {"shared by what they lack", {50, 100, 100}, {50, 100, 100}, {50, 400, 200}, 100, {50, 175, 125}},
+        {"the rest alike once all fit", {50, 300, 90}, {50, 300, 90}, {50, 330, 90}, 90, {70, 350, 110}},
+        {"back to the fit first", {20, 100, 30}, {50, 200, 90}, {50, 500, 90}, 100, {35, 154, 61}},
+        {"nothing to share", {50, 300}, {50, 300}, {50, 500}, 0, {50, 300}},
     };
     for (const Grow& g : grows)
-        EXPECT_EQ(framework::GrowToWants(g.widths, g.wants, g.extra), g.expected) << g.name;
-    // 100 pixels short: the wide column gives most, the number keeps its digits.
-    EXPECT_EQ(framework::ShrinkByWidth({40, 400, 60}, 100, 10), (std::vector<int>{32, 320, 48}));
-    EXPECT_EQ(framework::ShrinkByWidth({12, 20}, 30, 10), (std::vector<int>{10, 10}));
+        EXPECT_EQ(framework::GrowToWants(g.widths, g.fits, g.wants, g.extra), g.expected) << g.name;
+    struct Shrink {
+        const char* name;
+        std::vector<int> widths;
+        int over;
+        std::vector<int> expected;
+    } shrinks[] = {
+        {"the wide column gives it all", {40, 400, 60}, 100, {40, 300, 60}},
+        {"two wide ones down to one level", {40, 300, 250, 60}, 150, {40, 200, 200, 60}},
+        {"a pixel left over", {40, 300, 250, 60}, 149, {40, 201, 200, 60}},
+        {"never below the least", {12, 20}, 30, {10, 10}},
+    };
+    for (const Shrink& s : shrinks)
+        EXPECT_EQ(framework::ShrinkWidest(s.widths, s.over, 10), s.expected) << s.name;
 }
 
 TEST_F(KvoTest, TheFirstResultWithRowsFitsTheColumnsOnce)
