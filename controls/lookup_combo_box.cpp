@@ -43,6 +43,11 @@ TIBComboBox::TIBComboBox(QWidget* parent)
     m_timer.setInterval(kDefaultPause);
     connect(&m_timer, &QTimer::timeout, this, &TIBComboBox::searchTimerFired);
     connect(lineEdit(), &QLineEdit::textEdited, this, &TIBComboBox::textEdited);
+    // A long name set while the user is elsewhere shows its beginning, not its end.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus() && !m_tracker.entered())
+            lineEdit()->setCursorPosition(0);
+    });
     connect(this, qOverload<int>(&QComboBox::activated), this, &TIBComboBox::itemActivated);
     updateColor();
 }
@@ -388,6 +393,14 @@ void TIBComboBox::Clear()
     clearKeys();
     m_found.clear();
     m_selectedItem = -1;
+}
+
+void TIBComboBox::setDataText(const QString& text)
+{
+    setEditText(text);
+    // The same text again leaves the cursor where setText put it: at the end.
+    if (!hasFocus() && !m_tracker.entered())
+        lineEdit()->setCursorPosition(0);
 }
 
 void TIBComboBox::setDataValue(const QVariant& key)
@@ -817,8 +830,12 @@ void TIBComboBox::focusInEvent(QFocusEvent* event)
 void TIBComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (m_tracker.leaving(event))
+    if (m_tracker.leaving(event)) {
         DoExit(!m_checksJustRan);
+        // Left for good: the beginning of the chosen row's name is what tells it apart.
+        if (!hasFocus())
+            lineEdit()->setCursorPosition(0);
+    }
 }
 
 void TIBComboBox::hideEvent(QHideEvent* event)

@@ -114,7 +114,7 @@ public:
     // The row of that key (FindIt); a null key empties the control.
     void setDataValue(const QVariant& key) override;
     QString dataText() const override { return currentText(); }
-    void setDataText(const QString& text) override { setEditText(text); }
+    void setDataText(const QString& text) override;
 
     // --- the validation contract ---
     bool IsEmpty() const override;

@@ -141,6 +141,11 @@ void NothingToPrint()
     GrayMessagedlg(QStringLiteral("Nie sú údaje pre tlač."), mtInformation, mbOK, 0, mrOk);
 }
 
+void NoMailClient()
+{
+    ErrorMessage(1050, mtWarning);
+}
+
 int PlainMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultResult)
 {
     return present(MessageRequest::Style::Plain, text, type, buttons, 0, defaultResult);

@@ -68,6 +68,8 @@ int ErrorMessage(int code, TMsgDlgType type, const QString& argument);
 int ErrorMessage(int code, TMsgDlgType type, const QStringList& arguments);
 int IBErrorMessage(long code, TMsgDlgType type, const QString& serverText);
 void NothingToPrint();
+// ERR1050: no mail client took the message (the desktop has none set up).
+void NoMailClient();
 // A plain information or warning box (no remembered position).
 int PlainMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons = mbOK, int defaultResult = mrOk);
 

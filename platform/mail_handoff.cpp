@@ -6,6 +6,12 @@
 #include <QStandardPaths>
 
 namespace platform {
+namespace {
+
+constexpr int kXdgNoTool = 3;
+constexpr int kXdgActionFailed = 4;
+
+} // namespace
 
 MailHandoff::MailHandoff()
     : findExecutable([](const QString& name) { return QStandardPaths::findExecutable(name); })
@@ -49,8 +55,14 @@ bool MailHandoff::send(const MailMessage& message)
     const QString xdgEmail = findExecutable(QStringLiteral("xdg-email"));
     if (!xdgEmail.isEmpty()) {
         m_lastRoute = Route::XdgEmail;
-        if (runProgram(xdgEmail, xdgEmailArguments(message)) == 0)
+        const int exit = runProgram(xdgEmail, xdgEmailArguments(message));
+        if (exit == 0)
             return true;
+        // 3: no tool to open it with, 4: the client failed. A mailto link goes
+        // through the same desktop tools, and xdg-open would only claim that
+        // it started.
+        if (exit == kXdgNoTool || exit == kXdgActionFailed)
+            return false;
     }
     m_lastRoute = Route::MailtoLink;
     return openUrl(mailtoUrl(message));

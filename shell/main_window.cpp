@@ -460,5 +460,6 @@ void TfrmMain::JvHotLinkWebClick()
 
 void TfrmMain::JvHotLinkeMailClick()
 {
-    m_env.openUrl(QUrl(QStringLiteral("mailto:") + JvHotLinkeMail->text()));
+    if (!m_env.openUrl(QUrl(QStringLiteral("mailto:") + JvHotLinkeMail->text())))
+        NoMailClient();
 }

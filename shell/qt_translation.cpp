@@ -5,10 +5,30 @@
 #include <QTranslator>
 
 namespace shell {
+namespace {
+
+// Qt 6 asks for the standard buttons' texts ("Cancel", "&Yes") under
+// QPlatformTheme; Debian's Slovak file still holds them under
+// QDialogButtonBox, so the file dialog's "Cancel" would stay English.
+class QtSlovak : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (text.isEmpty() && qstrcmp(context, "QPlatformTheme") == 0)
+            text = QTranslator::translate("QDialogButtonBox", sourceText, disambiguation, n);
+        return text;
+    }
+};
+
+} // namespace
 
 bool InstallQtTranslation(QCoreApplication& app)
 {
-    auto* translator = new QTranslator(&app);
+    auto* translator = new QtSlovak(&app);
     if (!translator->load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

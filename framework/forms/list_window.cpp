@@ -5,6 +5,7 @@
 #include "controls/memo.h"
 #include "controls/resizable_panel.h"
 #include "controls/date_edit.h"
+#include "controls/lookup_combo_box.h"
 #include "framework/grid/data_set.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window_print.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -72,6 +74,19 @@ public:
 private:
     bool m_active = true;
 };
+
+// How many characters a filter control takes: its maximum length, within
+// limits; 0 for controls of a fixed size (dates, check boxes).
+int filterChars(const QWidget* control)
+{
+    constexpr int kUnlimited = 20, kFewest = 6, kMost = 30;
+    int chars = 0;
+    if (const auto* combo = qobject_cast<const TIBComboBox*>(control))
+        chars = combo->MaxLength() > 0 ? combo->MaxLength() : kUnlimited;
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(control); edit && !qobject_cast<const TIBDate*>(control))
+        chars = edit->maxLength() < 32767 ? edit->maxLength() : kUnlimited;
+    return chars > 0 ? qBound(kFewest, chars, kMost) : 0;
+}
 
 } // namespace
 
@@ -131,6 +146,10 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     btnRefresh2->setObjectName(QStringLiteral("btnRefresh2"));
     btnRefresh2->setIcon(toolbarIcon(TImageList::Small, 4));
     btnRefresh2->setToolTip(StandardHint(true, 4));
+    // The two buttons are for the mouse: Enter walks the filters and ends
+    // in the grid, never on a button whose next Enter would undo the filter.
+    btnFilterZrus->setFocusPolicy(Qt::NoFocus);
+    btnRefresh2->setFocusPolicy(Qt::NoFocus);
     connect(btnFilterZrus, &QPushButton::clicked, this, [this] { btnFilterZrusClick(true); });
     connect(btnRefresh2, &QPushButton::clicked, this, [this] { btnRefresh2Click(); });
     main->addWidget(pnlFilter);
@@ -139,6 +158,7 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     gr1 = new TDbGridKvo(this);
     gr1->setObjectName(QStringLiteral("gr1"));
     gr1->setDataSet(ibList);
+    gr1->FitColumnsToContent = true;
     gr1->OnDisplayGrid = [this](TDbGridKvo*) { gr1DisplayGrid(); };
     gr1->OnKeyDown = [this](TDbGridKvo*, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
     gr1->OnClickEnter = [this](TDbGridOrvil*) { gr1ClickEnter(); };
@@ -215,6 +235,11 @@ void ListWindow::addFilter(const QString& label, QWidget* control, const QString
     m_filterLayout->addWidget(btnFilterZrus, 0, column + 1);
     m_filterLayout->addWidget(btnRefresh2, 1, column + 1);
     m_filterLayout->setColumnStretch(column + 1, 0);
+    // Enter and Tab go from filter to filter in their order, from the last
+    // one to the grid (leaving the panel runs the query).
+    if (m_filters.size() > 1)
+        QWidget::setTabOrder(m_filters[m_filters.size() - 2].control, control);
+    QWidget::setTabOrder(control, gr1);
 }
 
 std::pair<TIBDate*, TIBDate*> ListWindow::AddDateRange(const QString& fromLabel, const QString& toLabel,
@@ -268,6 +293,7 @@ void ListWindow::FormCreate()
     eMemo->setVisible(!MemoField.isEmpty());
     sbStatus->setVisible(bool(Totals));
     NastavHinty(tbToolbar);
+    FitFilterWidths();
     setMinimumSize(DesignedSize.isValid() ? DesignedSize : sizeHint());
     resize(minimumSize());
     if (DescendingByDefault) {
@@ -292,6 +318,22 @@ void ListWindow::KeepOnlyTools(std::initializer_list<QAction*> kept)
             continue;
         a->setVisible(false);
         a->setEnabled(false);
+    }
+}
+
+void ListWindow::FitFilterWidths()
+{
+    // The panel's width is shared out by the length of text each filter
+    // takes, so a code gets a short field and a name a long one; a width the
+    // module set stays its least.
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        QWidget* control = m_filters[i].control;
+        const int chars = filterChars(control);
+        if (chars == 0)
+            continue;
+        m_filterLayout->setColumnStretch(int(i), chars);
+        const int least = QFontMetrics(control->font()).averageCharWidth() * qMin(chars, 10) + 16;
+        control->setMinimumWidth(qMax(control->minimumWidth(), least));
     }
 }
 

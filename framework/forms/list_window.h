@@ -176,11 +176,13 @@ public:
     QAction* AddToolButton(const QString& name, int imageIndex, const QString& hint = {}, bool toggle = false,
                            QAction* before = nullptr);
 
-    // Hints, minimum size, direction, the first query.
+    // Hints, filter widths, minimum size, direction, the first query.
     void FormCreate();
     // A window that only shows: every toolbar button but these hidden and
     // disabled (their keys with them), the separators hidden. After FormCreate.
     void KeepOnlyTools(std::initializer_list<QAction*> kept);
+    // Each filter's share of the panel's width from the length of its text.
+    void FitFilterWidths();
 
     // --- state ---
     int Tag = 0;    // 1: opened as a chooser

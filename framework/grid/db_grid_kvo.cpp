@@ -1,5 +1,6 @@
 #include "framework/grid/db_grid_kvo.h"
 
+#include "framework/grid/column_fit.h"
 #include "framework/grid/find_window.h"
 #include "framework/grid/quick_print.h"
 #include "platform/user_store.h"
@@ -9,6 +10,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -67,6 +69,8 @@ void TKvoColumn::Assign(const TColumn& source)
         FindExternal = kvo->FindExternal;
         FindBy = kvo->FindBy;
         FindByField = kvo->FindByField;
+        FitWidth = kvo->FitWidth;
+        FitWant = kvo->FitWant;
     }
 }
 
@@ -196,6 +200,11 @@ void TDbGridKvo::DisplayGrid()
         OnDisplayGrid(this);
     else if (clickTitleEnabled())
         PlainMessage(QStringLiteral("Missing OnDisplay event code."), mtWarning);
+    // Once: later results keep the widths the user sees (and may have set).
+    if (FitColumnsToContent && !m_fitted && dataSet() && dataSet()->isActive() && dataModel()->rowCount() > 0) {
+        m_fitted = true;
+        FitColumnWidths();
+    }
     AlignColumnsToGridWidth();
 }
 
@@ -229,6 +238,27 @@ void TDbGridKvo::AlignColumnsToGridWidth()
         sum += Column(i)->Width;
     const int width = this->width();
     const int arrow = ScrollArrowWidth();
+    if (m_fitted) {
+        // Fitted columns: the room goes where text is cut, and is taken
+        // where there is most of it.
+        std::vector<int> widths, fits, wants;
+        for (int i = 0; i < n; ++i) {
+            widths.push_back(Column(i)->Width);
+            fits.push_back(Column(i)->FitWidth);
+            wants.push_back(Column(i)->FitWant);
+        }
+        const int spare = width - arrow - sum - 22;
+        if (sum + arrow + 24 < width)
+            widths = framework::GrowToWants(widths, fits, wants, spare);
+        else if (spare < 0)
+            widths = framework::ShrinkWidest(widths, -spare, kMinAlignedWidth);
+        else
+            return;
+        for (int i = 0; i < n; ++i)
+            Column(i)->Width = widths[std::size_t(i)];
+        applyColumnLayout();
+        return;
+    }
     if (sum + arrow + 24 < width) {
         const int grow = (width - arrow - sum - 22) / n;
         for (int i = 0; i < n; ++i)
@@ -243,6 +273,30 @@ void TDbGridKvo::AlignColumnsToGridWidth()
             Column(i)->Width = qMax(kMinAlignedWidth, Column(i)->Width - shrink);
     } else {
         return;
+    }
+    applyColumnLayout();
+}
+
+void TDbGridKvo::FitColumnWidths()
+{
+    // A sample is enough to know the usual width.
+    const int rows = qMin(dataModel()->rowCount(), 500);
+    QFont titleFont = horizontalHeader()->font();
+    titleFont.setBold(true);
+    for (int i = 0; i < ColumnCount(); ++i) {
+        TColumn* c = Column(i);
+        if (ColumnField(i) < 0 || !c->Visible)
+            continue;
+        QStringList texts;
+        texts.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            texts << dataModel()->data(dataModel()->index(r, i), Qt::DisplayRole).toString();
+        QFont title = c->TitleFont.value_or(titleFont);
+        title.setBold(true);
+        const framework::ColumnFitMetrics metrics{QFontMetrics(c->Font.value_or(font())), QFontMetrics(title)};
+        c->Width = framework::FitColumnWidth(metrics, c->TitleCaption, texts);
+        Column(i)->FitWidth = c->Width;
+        Column(i)->FitWant = framework::WidestTextWidth(metrics, c->TitleCaption, texts);
     }
     applyColumnLayout();
 }

@@ -36,6 +36,8 @@ public:
     bool FindExternal = false;
     QString FindBy;       // shown in the find window's caption
     QString FindByField;  // searched field; empty: the column's own
+    int FitWidth = 0;     // the width the fit gave it; 0: not fitted
+    int FitWant = 0;      // the width its widest text wants, set by the fit
 };
 
 using TKvoGridEvent = std::function<void(TDbGridKvo* sender)>;
@@ -63,6 +65,10 @@ public:
     bool colorSelectedRow() const { return m_colorSelectedRow; }
     void setColorSelectedRow(bool on);
     bool mouseOver() const { return m_mouseOver; }
+    // The first result with rows sets the column widths from their titles and
+    // the texts of the fetched rows (FitColumnWidth); the widths given with
+    // the columns stand until then. Off: the given widths only.
+    bool FitColumnsToContent = false;
 
     // --- events ---
     TKvoKeyEvent OnKeyDown;
@@ -91,6 +97,8 @@ public:
     void PrintGrid();
     void PrintTable();
     void AlignColumnsToGridWidth();
+    // Every shown column as wide as its title and its usual text (the rows fetched so far).
+    void FitColumnWidths();
 
     // The per-user key of the column order: "Software\<program>\<window class><grid name>".
     QString ColumnsPositionKey() const;
@@ -136,6 +144,7 @@ private:
     bool m_colorSelectedRow = false;
     bool m_mouseOver = false;
     bool m_loaded = false;
+    bool m_fitted = false;
     int m_wheelRemainder = 0;
     int m_alignedWidth = -1;
     QMenu* m_menu = nullptr;

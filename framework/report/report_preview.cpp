@@ -153,19 +153,27 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PageSource> pages, QWidget* p
     m_toolBar->addWidget(save);
     m_toolBar->addSeparator();
 
-    m_toolBar->addAction(previewIcon(PreviewIcon::First), QStringLiteral("Prvá strana"), this, [this] { showPage(0); });
-    m_toolBar->addAction(previewIcon(PreviewIcon::Previous), QStringLiteral("Predchádzajúca strana"), this,
-                         [this] { showPage(currentPage() - 1); });
+    // The page arrows show their icons alone (their names as tooltips), so
+    // the whole bar, "Zavrieť" included, fits a window 900 pixels wide.
+    QList<QAction*> arrows;
+    arrows << m_toolBar->addAction(previewIcon(PreviewIcon::First), QStringLiteral("Prvá strana"), this,
+                                   [this] { showPage(0); });
+    arrows << m_toolBar->addAction(previewIcon(PreviewIcon::Previous), QStringLiteral("Predchádzajúca strana"), this,
+                                   [this] { showPage(currentPage() - 1); });
     m_page = new QSpinBox(m_toolBar);
     m_page->setRange(1, qMax(1, m_pages->pageCount()));
     m_page->setKeyboardTracking(false);
     m_toolBar->addWidget(m_page);
     m_pageCount = new QLabel(QStringLiteral(" z %1 ").arg(m_pages->pageCount()), m_toolBar);
     m_toolBar->addWidget(m_pageCount);
-    m_toolBar->addAction(previewIcon(PreviewIcon::Next), QStringLiteral("Nasledujúca strana"), this,
-                         [this] { showPage(currentPage() + 1); });
-    m_toolBar->addAction(previewIcon(PreviewIcon::Last), QStringLiteral("Posledná strana"), this,
-                         [this] { showPage(m_pages->pageCount() - 1); });
+    arrows << m_toolBar->addAction(previewIcon(PreviewIcon::Next), QStringLiteral("Nasledujúca strana"), this,
+                                   [this] { showPage(currentPage() + 1); });
+    arrows << m_toolBar->addAction(previewIcon(PreviewIcon::Last), QStringLiteral("Posledná strana"), this,
+                                   [this] { showPage(m_pages->pageCount() - 1); });
+    for (QAction* a : arrows) {
+        if (auto* b = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     m_toolBar->addSeparator();
 
     m_zoom = new QComboBox(m_toolBar);
@@ -175,7 +183,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PageSource> pages, QWidget* p
         m_zoom->addItem(QStringLiteral("%1 %").arg(z), z / 100.0);
     m_toolBar->addWidget(m_zoom);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(QStringLiteral("&Zavrieť"), this, &QDialog::reject);
+    m_toolBar->addAction(QStringLiteral("&Zavrieť"), this, &QDialog::reject)->setObjectName(QStringLiteral("actionClose"));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setBackgroundRole(QPalette::Dark);

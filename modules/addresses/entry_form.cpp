@@ -3,6 +3,7 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "controls/kvo_button.h"
+#include "core/kvo_unit.h"
 #include "modules/addresses/display_name.h"
 #include "platform/mail_handoff.h"
 
@@ -108,10 +109,9 @@ void TfrmCAdresarPridaj::eDBEmailButtonClick()
     message.recipientAddress = address;
     message.recipientName = eDBMeno->text();
     // The user writes and sends it in the mail client's own window.
-    if (mailSender()) {
-        mailSender()(message);
-        return;
+    const bool taken = mailSender() ? mailSender()(message) : platform::MailHandoff().send(message);
+    if (!taken) {
+        NoMailClient();
+        eDBEmail->setFocus(Qt::OtherFocusReason);
     }
-    platform::MailHandoff handoff;
-    handoff.send(message);
 }

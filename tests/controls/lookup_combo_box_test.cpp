@@ -259,6 +259,39 @@ TEST_F(ComboTest, FindItSetsTheBoxFromStoredKeys)
     EXPECT_TRUE(presenter.empty());
 }
 
+// A narrow box shows the beginning of a long name whenever it is not being edited.
+TEST_F(ComboTest, ALongNameShowsItsBeginningWhileTheBoxIsNotFocused)
+{
+    TIBComboBox* c = customer();
+    c->setMaximumWidth(90);
+    show();
+    const QString name = QStringLiteral("Košická oprava komínov");
+    auto atStart = [c] {
+        // The first character is drawn at the left edge, not scrolled away.
+        return c->lineEdit()->cursorPosition() == 0 && !c->lineEdit()->hasSelectedText();
+    };
+
+    c->FindIt(8);
+    ASSERT_EQ(c->currentText(), name);
+    EXPECT_TRUE(atStart()) << "set from its key";
+    c->setDataText(name);
+    EXPECT_TRUE(atStart()) << "the same text set again";
+    c->Clear();
+    c->setEditText(name);
+    EXPECT_TRUE(atStart()) << "set as text";
+
+    // Edited at its end, then left: back at the beginning, the row unchanged.
+    focus(c);
+    QTest::keyClick(c, Qt::Key_End);
+    EXPECT_EQ(c->lineEdit()->cursorPosition(), name.size());
+    QTest::keyClick(c, Qt::Key_Tab);
+    ASSERT_FALSE(c->hasFocus());
+    EXPECT_EQ(c->currentText(), name);
+    EXPECT_EQ(c->GetSKeyValue().toInt(), 8);
+    EXPECT_TRUE(atStart()) << "after leaving";
+    EXPECT_TRUE(presenter.empty());
+}
+
 struct ExistCase {
     const char* name;
     bool basicAscii;

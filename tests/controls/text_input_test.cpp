@@ -41,25 +41,44 @@ TEST_F(TextControls, AnUnencodableCharacterIsRefusedWithTheMessageAndTheFocusSta
 {
     auto* edit = add(new TIBEdit);
     auto* memo = add(new TIBMemo);
+    // The lookup combo box of the forms, and one that only offers typed values.
+    auto* combo = add(new TIBComboBox);
+    combo->setObjectName(u"eDBTyp"_s);
+    combo->setAutoComplete(true);
+    combo->addItems({u"oprava"_s, u"objednávka"_s});
     show();
     struct Target {
         QWidget* widget;
         std::function<QString()> text;
+        std::function<void()> paste;
     } targets[] = {
-        {edit, [edit] { return edit->text(); }},
-        {memo, [memo] { return memo->toPlainText(); }},
+        {edit, [edit] { return edit->text(); }, [edit] { edit->paste(); }},
+        {memo, [memo] { return memo->toPlainText(); }, [memo] { memo->paste(); }},
+        {combo, [combo] { return combo->currentText(); }, [combo] { combo->lineEdit()->paste(); }},
     };
     for (const Target& t : targets) {
+        const std::string name = t.widget->metaObject()->className();
+        // Typed at the keyboard.
         presenter.clear();
         focus(t.widget);
         controls_test::typeText(t.widget, u"ňa"_s);
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, u"😀"_s);
         QApplication::sendEvent(t.widget, &press);
         QApplication::processEvents();
-        EXPECT_EQ(t.text(), u"ňa"_s);
-        ASSERT_EQ(codes(), std::vector<long>{1045});
-        EXPECT_TRUE(lastText().contains(u"😀"_s)) << lastText().toStdString();
-        EXPECT_TRUE(t.widget->hasFocus());
+        EXPECT_EQ(t.text(), u"ňa"_s) << name;
+        ASSERT_EQ(codes(), std::vector<long>{1045}) << name;
+        EXPECT_TRUE(lastText().contains(u"😀"_s)) << name << " " << lastText().toStdString();
+        EXPECT_TRUE(t.widget->hasFocus()) << name;
+
+        // Pasted: the letters the code page holds stay, the rest is named.
+        presenter.clear();
+        QGuiApplication::clipboard()->setText(u" Ł 中文"_s);
+        t.paste();
+        QApplication::processEvents();
+        EXPECT_EQ(t.text(), u"ňa Ł "_s) << name;
+        ASSERT_EQ(codes(), std::vector<long>{1045}) << name;
+        EXPECT_TRUE(lastText().contains(u"中"_s)) << name << " " << lastText().toStdString();
+        EXPECT_TRUE(t.widget->hasFocus()) << name;
     }
 }
 

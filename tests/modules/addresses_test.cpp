@@ -320,6 +320,21 @@ TEST_F(Adresar, EmailButtonOpensAMessageToTheContactOnlyWhenThereIsAnAddress)
     EXPECT_TRUE(sent[0].subject.isEmpty());
     EXPECT_TRUE(sent[0].body.isEmpty());
     EXPECT_TRUE(sent[0].attachment.isEmpty());
+    EXPECT_TRUE(presenter.empty());
+}
+
+TEST_F(Adresar, EmailButtonWithoutAMailClientSaysSoAndKeepsTheAddress)
+{
+    const auto previous = TfrmCAdresarPridaj::setMailSender([](const platform::MailMessage&) { return false; });
+    TfrmCAdresarPridaj form(db.db());
+    form.eDBEmail->setText(u"peter@example.sk"_s);
+    form.eDBEmailButtonClick();
+    TfrmCAdresarPridaj::setMailSender(previous);
+    ASSERT_EQ(codes(), QList<long>{1050});
+    EXPECT_EQ(presenter.last().type, mtWarning);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"Hlásenie #1050\r\n\r\nE-mailový program sa nepodarilo otvoriť."_s))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(form.eDBEmail->text(), u"peter@example.sk"_s);
 }
 
 TEST_F(Adresar, AContactDeletedElsewhereBeforeItIsReadClosesTheFormWith1012)

@@ -138,12 +138,33 @@ TEST(MailHandoff, FallsBackToAMailtoLinkWithTheBody)
     EXPECT_EQ(query.queryItems().size(), 2);
 }
 
-TEST(MailHandoff, AFailingXdgEmailFallsBackAndARefusedLinkIsAFailure)
+TEST(MailHandoff, NoClientIsAFailureAndOtherXdgEmailFailuresTryTheLink)
 {
-    MailHandoff mail;
-    mail.findExecutable = [](const QString& name) { return name; };
-    mail.runProgram = [](const QString&, const QStringList&) { return 3; };  // no client configured
-    mail.openUrl = [](const QUrl&) { return false; };
-    EXPECT_FALSE(mail.send(sampleMail()));
-    EXPECT_EQ(mail.lastRoute(), MailHandoff::Route::MailtoLink);
+    struct Case {
+        const char* name;
+        int xdgEmailExit;  // -2: xdg-email not installed
+        bool linkOpens;
+        bool sent;
+        MailHandoff::Route route;
+        bool linkTried;
+    } cases[] = {
+        {"no tool to open it with", 3, true, false, MailHandoff::Route::XdgEmail, false},
+        {"the client failed", 4, true, false, MailHandoff::Route::XdgEmail, false},
+        {"did not run", -1, true, true, MailHandoff::Route::MailtoLink, true},
+        {"refused the attachment", 2, true, true, MailHandoff::Route::MailtoLink, true},
+        {"no xdg-email, link refused", -2, false, false, MailHandoff::Route::MailtoLink, true},
+    };
+    for (const Case& c : cases) {
+        MailHandoff mail;
+        bool linkTried = false;
+        mail.findExecutable = [&](const QString& name) { return c.xdgEmailExit == -2 ? QString() : name; };
+        mail.runProgram = [&](const QString&, const QStringList&) { return c.xdgEmailExit; };
+        mail.openUrl = [&](const QUrl&) {
+            linkTried = true;
+            return c.linkOpens;
+        };
+        EXPECT_EQ(mail.send(sampleMail()), c.sent) << c.name;
+        EXPECT_EQ(mail.lastRoute(), c.route) << c.name;
+        EXPECT_EQ(linkTried, c.linkTried) << c.name;
+    }
 }

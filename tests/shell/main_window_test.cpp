@@ -53,7 +53,7 @@ protected:
         env.keyboardModifiers = [this] { return modifiers; };
         env.openUrl = [this](const QUrl& url) {
             openedUrls << url;
-            return true;
+            return urlOpens;
         };
         previousRunner = shell::setExceptionDialogRunner([this](shell::TExceptionDialog& d) {
             reports << d.message();
@@ -102,6 +102,7 @@ protected:
     QTemporaryDir dir;
     TfrmMain::Environment env;
     RecordingPresenter presenter;
+    bool urlOpens = true;
     shell::ExceptionDialogRunner previousRunner;
     QStringList reports;
     QStringList reportClasses;
@@ -465,4 +466,12 @@ TEST_F(MainWindow, HotLinksOpenTheWebAndAMessage)
     ASSERT_EQ(openedUrls.size(), 2);
     EXPECT_EQ(openedUrls[0], QUrl(QStringLiteral("http://www.vovezaduva.sk")));
     EXPECT_EQ(openedUrls[1], QUrl(QStringLiteral("mailto:podpora@vovezaduva.sk")));
+    EXPECT_TRUE(presenter.requests.empty());
+
+    // A desktop without a mail client: the program says so in its own words.
+    urlOpens = false;
+    QTest::mouseClick(w.JvHotLinkeMail, Qt::LeftButton);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().code, 1050);
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("E-mailový program sa nepodarilo otvoriť.")));
 }

@@ -11,9 +11,12 @@ TEST(QtTranslation, QtsOwnDialogsAndMenusSpeakSlovak)
     const struct {
         const char* context;
         const char* english;
-    } texts[] = {{"QFileDialog", "Look in:"}, {"QFileDialog", "File &name:"}, {"QLineEdit", "Select All"}};
+    } texts[] = {{"QFileDialog", "Look in:"},  {"QFileDialog", "File &name:"}, {"QLineEdit", "Select All"},
+                 // The standard buttons of the file dialog and the message boxes.
+                 {"QPlatformTheme", "Cancel"}, {"QPlatformTheme", "&Yes"},  {"QPlatformTheme", "Save"}};
     for (const auto& t : texts) {
         const QString shown = QCoreApplication::translate(t.context, t.english);
         EXPECT_NE(shown, QString::fromLatin1(t.english)) << t.context << ": " << t.english;
     }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Zrušiť"));
 }

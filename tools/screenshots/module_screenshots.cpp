@@ -5,6 +5,7 @@
 // Without it nothing is written.
 #include "controls/check_box.h"
 #include "controls/lookup_combo_box.h"
+#include "controls/validated_edit.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/entry_form.h"
@@ -33,12 +34,18 @@
 #include "shell/overdue_line.h"
 #include "controls/date_edit.h"
 #include "framework/grid/data_set.h"
-
-#include <QFile>
+#include "shell/qt_translation.h"
+#include "framework/report/report_preview.h"
+#include "framework/report/report_ui_hooks.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +70,16 @@ protected:
         QApplication::processEvents();
         const QString file = QDir(folder).filePath(name);
         EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
+    }
+
+    // The screen around a window and its popups (a context menu is a window of its own).
+    void saveScreen(const QRect& area, const QString& name)
+    {
+        QApplication::processEvents();
+        const QString file = QDir(folder).filePath(name);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                        .save(file))
+            << file.toStdString();
     }
 
     QString folder;
@@ -105,6 +122,59 @@ TEST_F(Screenshots, OrdersAndTheirForm)
         f.done(mrCancel);
     });
     list->btnOpravClick();
+}
+
+// Qt's own dialogs and menus in Slovak: the save dialog of the preview's
+// export and a text field's context menu. Sizes and dates in the dialog follow
+// the system's locale: run it with LANG=sk_SK.UTF-8.
+TEST_F(Screenshots, QtsOwnDialogsAndMenusInSlovak)
+{
+    ASSERT_TRUE(shell::InstallQtTranslation(*qApp)) << "qt6-translations-l10n is missing";
+
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setHtml(u"<h2>Tlač objednávok</h2><p>Objednávka č. 250</p>"_s);
+    report::PreviewWindow preview(std::make_shared<report::TextDocumentPages>(
+        std::move(doc), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 10, 10, 16)),
+        u"Tlač objednávok"_s));
+    preview.resize(900, 640);
+    activate(&preview);
+    report::ScopedUiHooks hooks{report::UiHooks{
+        nullptr, nullptr, [this](QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
+            // The dialog getSaveFileName opens where the desktop offers none of its own.
+            // A folder of earlier exports rather than the developer's home.
+            const QString exports = tempPath(u"Exporty"_s);
+            QDir().mkpath(exports);
+            for (const QString& name : {u"Objednávky november.pdf"_s, u"Reklamácie 2026.pdf"_s, u"Servis.pdf"_s}) {
+                QFile f(QDir(exports).filePath(name));
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(24576 + int(name.size()) * 1000, ' '));
+            }
+            QFileDialog d(parent, caption, exports, filter);
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setOption(QFileDialog::DontUseNativeDialog);
+            d.selectFile(QFileInfo(suggested).fileName());
+            d.resize(820, 460);
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            save(d, u"export_save_dialog.png"_s);
+            return QString();
+        }}};
+    preview.exportAs(report::ExportFormat::Pdf);
+
+    auto list = openList<TfrmEObjednavky>();
+    list->resize(1000, 560);
+    list->move(0, 0);
+    QApplication::processEvents();
+    QLineEdit* popis = list->ePopis;
+    popis->setFocus();
+    popis->setText(u"batéria"_s);
+    popis->selectAll();
+    std::unique_ptr<QMenu> menu(popis->createStandardContextMenu());
+    menu->popup(popis->mapToGlobal(QPoint(10, popis->height())));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    const QRect field(popis->mapToGlobal(QPoint(-40, -40)), QSize(menu->width() + 120, menu->height() + popis->height() + 60));
+    saveScreen(field, u"context_menu.png"_s);
+    menu->close();
 }
 
 TEST_F(Screenshots, SerialNumbersComplaintsAndTheComplaintForm)

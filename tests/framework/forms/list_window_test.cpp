@@ -8,6 +8,7 @@
 #include "core/program_config.h"
 
 #include <QAbstractItemView>
+#include <QLayout>
 #include <QPlainTextEdit>
 
 using namespace formstest;
@@ -139,11 +140,59 @@ TEST_F(ListWindowTest, LeavingTheFilterPanelRunsTheQuery)
     list->gr1->setFocus();
     EXPECT_EQ(keys(*list), (QList<qint64>{1, 3}));
 
-    // "Zruš filtrovanie" empties the panel and, as the focus leaves it, runs the query.
-    list->btnFilterZrus->setFocus();
-    list->btnFilterZrus->click();
+    // "Zruš filtrovanie" empties the panel and, as the focus leaves it, runs
+    // the query; the button itself never takes the focus.
+    list->eMeno->setFocus();
+    QTest::mouseClick(list->btnFilterZrus, Qt::LeftButton);
     EXPECT_TRUE(list->gr1->hasFocus());
     EXPECT_EQ(keys(*list).size(), 3);
+}
+
+TEST_F(ListWindowTest, EnterWalksTheFiltersAndFromTheLastAppliesThemInTheGrid)
+{
+    contacts({QStringLiteral("Adam"), QStringLiteral("Mráz")});
+    note(1, QStringLiteral("oprava"), 1, 9);
+    note(2, QStringLiteral("objednávka"), 2, 9);
+    note(3, QStringLiteral("oprava"), 2, 0);
+    auto list = openList<TfrmTestPoznamky>();
+    EXPECT_EQ(list->btnFilterZrus->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(list->btnRefresh2->focusPolicy(), Qt::NoFocus);
+
+    const QList<QWidget*> filters{list->eOdDatumu, list->eTyp, list->ePopis, list->eZakaznik, list->eOtvorene};
+    list->eOdDatumu->setFocus();
+    for (int i = 0; i < filters.size(); ++i) {
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now == filters[i] || filters[i]->isAncestorOf(now)) << "filter " << i;
+        if (filters[i] == list->eTyp)
+            QTest::keyClicks(now, "opr");
+        if (i < filters.size() - 1) {
+            EXPECT_EQ(keys(*list).size(), 3) << "moving inside the panel runs nothing";
+        }
+        QTest::keyClick(now, Qt::Key_Return);
+        EXPECT_FALSE(list->btnFilterZrus->hasFocus() || list->btnRefresh2->hasFocus()) << "after filter " << i;
+    }
+    // Enter in the last filter: the filter applies and the grid has the focus.
+    EXPECT_TRUE(list->gr1->hasFocus());
+    EXPECT_EQ(list->eTyp->text(), QStringLiteral("opr"));
+    EXPECT_EQ(keys(*list), (QList<qint64>{1, 3}));
+    EXPECT_TRUE(presenter.empty()) << texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ListWindowTest, FiltersShareThePanelByTheLengthOfTheirText)
+{
+    auto list = openList<TfrmTestPoznamky>();
+    list->eTyp->setMaxLength(6);     // a short code
+    list->ePopis->setMaxLength(30);  // a text
+    list->eOtvorene->setMaxLength(1);
+    list->FitFilterWidths();
+    list->resize(1400, 500);
+    QApplication::processEvents();
+    list->pnlFilter->layout()->activate();
+    const int typ = list->eTyp->width(), popis = list->ePopis->width(), otvorene = list->eOtvorene->width();
+    EXPECT_GT(popis, typ * 3 / 2);
+    EXPECT_LE(otvorene, typ);
+    // Even the shortest shows a few characters.
+    EXPECT_GE(otvorene, QFontMetrics(list->eOtvorene->font()).averageCharWidth() * 6);
 }
 
 TEST_F(ListWindowTest, RefreshKeepsTheCurrentRowAndShowsOtherWorkstationsChanges)

@@ -1,3 +1,4 @@
+#include "framework/grid/column_fit.h"
 #include "framework/grid/db_grid_kvo.h"
 #include "framework/grid/find_window.h"
 #include "tests/framework/grid/grid_fixture.h"
@@ -339,6 +340,102 @@ TEST_F(KvoTest, AlignColumnsToGridWidth)
     grid->AlignColumnsToGridWidth();
     EXPECT_EQ(grid->Column(0)->Width, 320);
     EXPECT_EQ(grid->Column(3)->Width, 50);
+}
+
+TEST(ColumnFit, TitleAndUsualTextWithinTheCap)
+{
+    QFont cellFont(QStringLiteral("DejaVu Sans"), 9);
+    QFont titleFont = cellFont;
+    titleFont.setBold(true);
+    const framework::ColumnFitMetrics m{QFontMetrics(cellFont), QFontMetrics(titleFont)};
+    const auto cell = [&](const QString& t) { return m.cells.horizontalAdvance(t) + 8; };
+    const auto title = [&](const QString& t) { return m.titles.horizontalAdvance(t) + 14; };
+    QStringList tenNames;
+    for (int i = 0; i < 9; ++i)
+        tenNames << QStringLiteral("Kováč Peter");
+    const QString longName = QStringLiteral("Výpočtová technika Ružomberok, 093 832 835, vypoctova@example.sk, Ružomberok");
+    struct Case {
+        const char* name;
+        QString caption;
+        QStringList texts;
+        int expected;
+    } cases[] = {
+        {"four digits under a wider title", QStringLiteral("Číslo"), {QStringLiteral("1234"), QStringLiteral("7")},
+         title(QStringLiteral("Číslo"))},
+        {"a stamp wider than its title", QStringLiteral("Dátum"), {QStringLiteral("11.12.2026 - 10:06:31")},
+         cell(QStringLiteral("11.12.2026 - 10:06:31"))},
+        {"the longest tenth does not count", QStringLiteral("Zákazník"), tenNames + QStringList{longName},
+         cell(QStringLiteral("Kováč Peter"))},
+        {"a text wider than the cap is cut", QStringLiteral("Zákazník"), {longName, longName},
+         m.cells.averageCharWidth() * framework::kMaxFitChars + 8},
+        {"no rows: the title", QStringLiteral("Stav reklamácie"), {}, title(QStringLiteral("Stav reklamácie"))},
+        {"empty title and cells: still a column", QString(), {QString()}, 24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(framework::FitColumnWidth(m, c.caption, c.texts), c.expected) << c.name;
+}
+
+TEST(ColumnFit, SpareWidthGoesWhereTextIsCutAndIsTakenWhereMostIs)
+{
+    struct Grow {
+        const char* name;
+        std::vector<int> widths, fits, wants;
+        int extra;
+        std::vector<int> expected;
+    } grows[] = {
+        {"all to the one cut", {50, 300, 90}, {50, 300, 90}, {50, 500, 90}, 120, {50, 420, 90}},
+        {"shared by what they lack", {50, 100, 100}, {50, 100, 100}, {50, 400, 200}, 100, {50, 175, 125}},
+        {"the rest alike once all fit", {50, 300, 90}, {50, 300, 90}, {50, 330, 90}, 90, {70, 350, 110}},
+        {"back to the fit first", {20, 100, 30}, {50, 200, 90}, {50, 500, 90}, 100, {35, 154, 61}},
+        {"nothing to share", {50, 300}, {50, 300}, {50, 500}, 0, {50, 300}},
+    };
+    for (const Grow& g : grows)
+        EXPECT_EQ(framework::GrowToWants(g.widths, g.fits, g.wants, g.extra), g.expected) << g.name;
+    struct Shrink {
+        const char* name;
+        std::vector<int> widths;
+        int over;
+        std::vector<int> expected;
+    } shrinks[] = {
+        {"the wide column gives it all", {40, 400, 60}, 100, {40, 300, 60}},
+        {"two wide ones down to one level", {40, 300, 250, 60}, 150, {40, 200, 200, 60}},
+        {"a pixel left over", {40, 300, 250, 60}, 149, {40, 201, 200, 60}},
+        {"never below the least", {12, 20}, 30, {10, 10}},
+    };
+    for (const Shrink& s : shrinks)
+        EXPECT_EQ(framework::ShrinkWidest(s.widths, s.over, 10), s.expected) << s.name;
+}
+
+TEST_F(KvoTest, TheFirstResultWithRowsFitsTheColumnsOnce)
+{
+    insertMany(11);
+    db.exec(QStringLiteral("update t set nazov='Reklamácia u dodávateľa' where jedin=2"));
+    db.exec(QStringLiteral("update t set nazov='Výpočtová technika Ružomberok, Považská' where jedin=3"));
+    grid->FitColumnsToContent = true;
+    grid->OnDisplayGrid = [this](TDbGridKvo*) {
+        ds.close();
+        open(QStringLiteral("select jedin, nazov, datum from t order by jedin"));
+    };
+    addColumns();
+    grid->Column(0)->Width = 300;  // a first guess far too wide for two digits
+    grid->Column(1)->Width = 40;   // and one far too narrow
+    grid->ColumnsChanged();
+    window.show();
+    grid->resize(420, 300);
+    grid->DisplayGrid();
+    const QFontMetrics cells(grid->font());
+    const int number = grid->Column(0)->Width, name = grid->Column(1)->Width, date = grid->Column(2)->Width;
+    // The name column gets the room, the number and the date keep their fit.
+    EXPECT_LT(number, 60);
+    EXPECT_GE(name, cells.horizontalAdvance(QStringLiteral("Reklamácia u dodávateľa")) + 8);
+    EXPECT_LT(date, cells.horizontalAdvance(QStringLiteral("01.01.2020")) * 2);
+    EXPECT_NEAR(number + name + date, 420 - 17 - 22, 2) << "the grid's width used";
+
+    // Later results keep the widths the user set.
+    grid->Column(0)->Width = 200;
+    grid->ColumnsChanged();
+    grid->DisplayGrid();
+    EXPECT_GT(grid->Column(0)->Width, grid->Column(2)->Width);
 }
 
 TEST_F(KvoTest, DisplayGridAlwaysRestoresTheCursor)

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -155,6 +156,37 @@ TEST_F(Preview, PrintsAndSavesInEveryFormatTheReportOffers)
     EXPECT_TRUE(presenter.empty());
     savedAs.clear();
     EXPECT_FALSE(w.exportAs(report::ExportFormat::Pdf)) << "cancelled";
+}
+
+TEST_F(Preview, TheWholeToolbarFitsAWindow900Wide)
+{
+    QList<QVariantList> rows{{1, 1.5}};
+    report::PreviewWindow w(prepare(report::starterTemplate(*dataSet({integer("JEDIN"), money("CENA")}, {})),
+                                    dataSet({integer("JEDIN"), money("CENA")}, rows)));
+    w.resize(900, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QToolBar* bar = w.toolBar();
+    ASSERT_LE(bar->width(), 900);
+    // An action that does not fit is hidden behind the extension button "»".
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget* button = bar->widgetForAction(a);
+        ASSERT_TRUE(button) << a->text().toStdString();
+        EXPECT_TRUE(button->isVisible()) << a->text().toStdString();
+        EXPECT_LE(button->geometry().right(), bar->width()) << a->text().toStdString();
+    }
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!extension || !extension->isVisible());
+    auto* close = w.findChild<QAction*>(QStringLiteral("actionClose"));
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->text(), QStringLiteral("&Zavrieť"));
+    // The arrows keep their names as tooltips.
+    bool named = false;
+    for (QAction* a : bar->actions())
+        named |= a->toolTip() == QStringLiteral("Predchádzajúca strana");
+    EXPECT_TRUE(named);
 }
 
 TEST_F(Preview, ShowsAPaginatedDocumentToo)
