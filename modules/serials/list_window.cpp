@@ -31,7 +31,7 @@ TfrmEVyrobneCisla::TfrmEVyrobneCisla(fb::Database& db, QWidget* parent)
     AddColumn(u"DATUM"_s,   u"Dátum"_s,         u"a.datum"_s,       90)->DisplayFormat = u"dd.MM.yyyy"_s;
     AddColumn(u"TYP"_s,     u"Typ výrobku"_s,   u"a.typ"_s,        200);
     AddColumn(u"CISLO"_s,   u"Výrobné číslo"_s, u"a.cislo"_s,      180);
-    AddColumn(u"ADRESAR"_s, u"Dodávateľ"_s,     u"b.nazov_uplny"_s, 300);
+    AddColumn(u"ADRESAR"_s, u"Dodávateľ"_s,     u"a.adresar_nazov"_s, 300);
     ActiveColumn = u"DATUM"_s;
 
     eOdDatumu = AddFilter(u"Od dátumu:"_s, new TIBDate, u"a.datum>=:DATUM"_s, framework::FilterValue::Date);

@@ -56,7 +56,7 @@ TEST_F(UpgradedSchema, RecordsEveryVersionOnce)
 {
     const QList<QStringList> r =
         rows(t, QStringLiteral("select version, count(*) from database_updates group by version order by version"));
-    ASSERT_EQ(r.size(), 128);
+    ASSERT_EQ(r.size(), 134);
     for (int i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i][0].toInt(), i + 1);
         EXPECT_EQ(r[i][1], QStringLiteral("1"));
@@ -68,7 +68,7 @@ TEST_F(UpgradedSchema, TablesHaveTheirColumnsOnTheirDomains)
 {
     const QMap<QString, QString> expected{
         {"VYROBNE_CISLA", "JEDIN:D_INTEGER DATUM:D_DATE ADRESAR:D_INTEGER TYP:VCH_075 CISLO:VCH_075 TYP_X:VCH_075 "
-                          "DOKLAD_CISLO:VCH_025"},
+                          "DOKLAD_CISLO:VCH_025 ADRESAR_NAZOV:VCH_075"},
         {"REKLAMACIE", "JEDIN:D_INTEGER DATUM:D_DATE ADRESAR:D_INTEGER CISLO:VCH_075 ZAVADA:D_MEMO "
                        "DATUM_VRATENIA:D_DATE STAV:D_SMALLINT VRATENE_ZAKAZNIKOVI:D_BOOLEAN PREDMET:VCH_075 "
                        "TYP:D_SMALLINT ODOSLANE_DATUM:D_DATE ODOSLANE_ADRESAR:D_INTEGER PRISLUSENSTVO:VCH_075 "
@@ -461,4 +461,96 @@ TEST(UpgradeData, ListIndexesApplyOnADatabaseAtThePreviousVersion)
     // The rows written before are found along the new indexes.
     EXPECT_EQ(t.scalar(QStringLiteral("select first 1 jedin from objednavky order by datum desc, jedin desc")).toInt(), 1);
     EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from objednavky where upperkvo2(typ) starting 'OPR'")).toInt(), 1);
+}
+
+// The serial numbers carry their supplier's display name so that the list's
+// sort is all on the table's own index: the upgrades fill it in the rows
+// already there and index it with the list's other sort columns.
+TEST(UpgradeData, SupplierNameCopyAppliesOnADatabaseAtThePreviousVersion)
+{
+    TestDatabase t;
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    auto upgradeTo = [&](int version) {
+        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
+        return run.run(version);
+    };
+    ASSERT_TRUE(upgradeTo(128));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Beta', 'Beta, Žilina')"));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (2, 'Alfa', 'Alfa, Nitra')"));
+    t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (1, 1, 'Tlačiareň')"));
+    t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (2, 2, 'Tlačiareň')"));
+    t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (3, null, 'Tlačiareň')"));
+    ASSERT_TRUE(upgradeTo(134));
+
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 134);
+    EXPECT_EQ(rows(t, QStringLiteral("select jedin, adresar_nazov, typ_x from vyrobne_cisla order by jedin")),
+              (QList<QStringList>{{"1", "Beta, Žilina", "TLACIAREN"},
+                                  {"2", "Alfa, Nitra", "TLACIAREN"},
+                                  {"3", "<null>", "TLACIAREN"}}));
+    // Same domain and collation as the name it copies, so it sorts the same.
+    EXPECT_EQ(rows(t, QStringLiteral("select trim(rf.rdb$field_source), coalesce(rf.rdb$collation_id, f.rdb$collation_id) "
+                                     "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name=rf.rdb$field_source "
+                                     "where rf.rdb$relation_name in ('VYROBNE_CISLA', 'ADRESAR') "
+                                     "and rf.rdb$field_name in ('ADRESAR_NAZOV', 'NAZOV_UPLNY')")),
+              (QList<QStringList>{{"VCH_075", "1"}, {"VCH_075", "1"}}));
+    EXPECT_EQ(rows(t, QStringLiteral("select trim(i.rdb$index_name), coalesce(i.rdb$index_type, 0) || ':' || "
+                                     "(select list(trim(s.rdb$field_name), ',') from (select rdb$field_name from "
+                                     "rdb$index_segments where rdb$index_name=i.rdb$index_name order by rdb$field_position) s) "
+                                     "from rdb$indices i where i.rdb$index_name starting 'IDX_VYROBNE_CISLA_ZOZNAM' order by 1")),
+              (QList<QStringList>{{"IDX_VYROBNE_CISLA_ZOZNAM", "0:DATUM,TYP,CISLO,ADRESAR_NAZOV"},
+                                  {"IDX_VYROBNE_CISLA_ZOZNAM_D", "1:DATUM,TYP,CISLO,ADRESAR_NAZOV"}}));
+    // From here on the database keeps it.
+    t.exec(QStringLiteral("update adresar set nazov_uplny='Alfa plus, Nitra' where jedin=2"));
+    EXPECT_EQ(t.scalar(QStringLiteral("select adresar_nazov from vyrobne_cisla where jedin=2")).toString(),
+              QStringLiteral("Alfa plus, Nitra"));
+}
+
+// Every write that can change a serial number's supplier or the supplier's
+// name leaves the copy equal to the name the list joins in.
+TEST_F(UpgradedSchema, TheSupplierNameCopyFollowsEveryChange)
+{
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Alfa', 'Alfa, Nitra')"));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (2, 'Beta', 'Beta, Žilina')"));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (3, 'Gama', null)"));
+    const QString copies = QStringLiteral("select a.jedin, a.adresar_nazov, iif(a.adresar_nazov is not distinct from "
+                                          "b.nazov_uplny, 'same', 'differs') from vyrobne_cisla a "
+                                          "left join adresar b on b.jedin=a.adresar order by a.jedin");
+    struct Step {
+        const char* sql;
+        QList<QStringList> expected;
+    } steps[] = {
+        {"insert into vyrobne_cisla (jedin, adresar, typ, cislo) values (1, 1, 'Monitor', 'M-1')",
+         {{"1", "Alfa, Nitra", "same"}}},
+        {"insert into vyrobne_cisla (jedin, adresar, typ, cislo) values (2, 2, 'Monitor', 'M-2')",
+         {{"1", "Alfa, Nitra", "same"}, {"2", "Beta, Žilina", "same"}}},
+        // Another supplier on the row.
+        {"update vyrobne_cisla set adresar=2 where jedin=1",
+         {{"1", "Beta, Žilina", "same"}, {"2", "Beta, Žilina", "same"}}},
+        // A correction of the row that leaves the supplier.
+        {"update vyrobne_cisla set cislo='M-1b' where jedin=1",
+         {{"1", "Beta, Žilina", "same"}, {"2", "Beta, Žilina", "same"}}},
+        // The address renamed: every row of that supplier, and no other.
+        {"update adresar set meno='Beta nová', nazov_uplny='Beta nová, Žilina' where jedin=2",
+         {{"1", "Beta nová, Žilina", "same"}, {"2", "Beta nová, Žilina", "same"}}},
+        {"update adresar set nazov_uplny='alfa, Nitra' where jedin=1",
+         {{"1", "Beta nová, Žilina", "same"}, {"2", "Beta nová, Žilina", "same"}}},
+        // A change that leaves the name leaves the copy.
+        {"update adresar set telefon='0905' where jedin=2",
+         {{"1", "Beta nová, Žilina", "same"}, {"2", "Beta nová, Žilina", "same"}}},
+        // No supplier, or a supplier without a name.
+        {"update vyrobne_cisla set adresar=null where jedin=2",
+         {{"1", "Beta nová, Žilina", "same"}, {"2", "<null>", "same"}}},
+        {"update vyrobne_cisla set adresar=3 where jedin=1", {{"1", "<null>", "same"}, {"2", "<null>", "same"}}},
+        {"update adresar set nazov_uplny='Gama, Poprad' where jedin=3",
+         {{"1", "Gama, Poprad", "same"}, {"2", "<null>", "same"}}},
+        // The key of the address changed: the row follows it by the cascade.
+        {"update adresar set jedin=30 where jedin=3", {{"1", "Gama, Poprad", "same"}, {"2", "<null>", "same"}}},
+        {"update adresar set nazov_uplny='Gama 2, Poprad' where jedin=30",
+         {{"1", "Gama 2, Poprad", "same"}, {"2", "<null>", "same"}}},
+    };
+    for (const Step& s : steps) {
+        t.exec(QString::fromUtf8(s.sql));
+        EXPECT_EQ(rows(t, copies), s.expected) << s.sql;
+    }
 }

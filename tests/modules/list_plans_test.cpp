@@ -6,6 +6,7 @@
 #include "modules/complaints/list_window.h"
 #include "modules/mail/list_window.h"
 #include "modules/orders/list_window.h"
+#include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
@@ -54,6 +55,9 @@ TEST_F(ListPlans, DefaultListsNavigateAnIndexInBothDirections)
          u"UK_POSTA_ROK_CISLO"_s, u"IDX_POSTA_ROK_CISLO_D"_s},
         {"address book", [](fb::Database& d) { return std::make_unique<TfrmCAdresar>(d); },
          u"IDX_ADRESAR_ZOZNAM"_s, u"IDX_ADRESAR_ZOZNAM_D"_s},
+        // Sorted to the supplier's name too, through the row's own copy of it.
+        {"serial numbers", [](fb::Database& d) { return std::make_unique<TfrmEVyrobneCisla>(d); },
+         u"IDX_VYROBNE_CISLA_ZOZNAM"_s, u"IDX_VYROBNE_CISLA_ZOZNAM_D"_s},
     };
     for (const Case& c : cases) {
         std::unique_ptr<framework::ListWindow> w = c.open(db.db());

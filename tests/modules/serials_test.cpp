@@ -6,9 +6,12 @@
 #include "controls/validated_edit.h"
 #include "core/settings_store.h"
 #include "framework/forms/list_window_support.h"
+#include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
 #include "modules/serials/entry_form.h"
 #include "modules/serials/list_window.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 #include "tests/modules/module_fixture.h"
 
 #include <QToolButton>
@@ -95,6 +98,74 @@ TEST_F(VyrobneCisla, FiltersByTypeTrimmedNumberAndSupplier)
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.expected) << c.name;
     }
+}
+
+// The list sorts by the supplier's name through the serial number's own copy
+// of it: the same rows in the same order as sorting by the joined name, in
+// both directions and after the supplier's title is clicked, also once an
+// address is renamed in the address book.
+TEST_F(VyrobneCisla, TiesOnDateTypeAndNumberAreBrokenByTheSuppliersNameAsShown)
+{
+    serial(1, 0, 3, u"Notebook"_s, u"A-1"_s);
+    serial(2, 0, 1, u"Notebook"_s, u"A-1"_s);
+    serial(3, 0, 2, u"Notebook"_s, u"A-1"_s);
+    exec(u"insert into vyrobne_cisla (jedin, datum, adresar, typ, cislo) values (4, current_date, null, 'Notebook', 'A-1')"_s);
+    serial(5, 1, 3, u"Notebook"_s, u"A-1"_s);
+    serial(6, 0, 1, u"Monitor"_s, u"A-1"_s);
+    serial(7, 0, 2, u"Notebook"_s, u"A-0"_s);
+    {
+        // "Gama Servis" becomes "alfa Servis": after "Alfa Distribúcia" and
+        // before "Beta Sklad" in the Czech-Slovak order, whatever the case.
+        auto addresses = openList<TfrmCAdresar>();
+        ASSERT_TRUE(addresses->Locate(3));
+        expect<TfrmCAdresarPridaj>([](TfrmCAdresarPridaj& f) {
+            f.eDBMeno->selectAll();
+            type(u"alfa Servis"_s);
+            key(Qt::Key_F12);
+        });
+        key(Qt::Key_O);
+        ASSERT_EQ(scalar(u"select nazov_uplny from adresar where jedin=3"_s).toString(), u"alfa Servis, Žilina"_s);
+    }
+    // The order the joined name gives.
+    auto joined = [this](const QString& orderBy) {
+        fb::Transaction tr(db.db());
+        tr.start();
+        fb::Query q(db.db(), tr);
+        q.sql << u"select a.jedin from vyrobne_cisla a left join adresar b on b.jedin=a.adresar order by "_s + orderBy;
+        q.execute();
+        QList<qint64> k;
+        for (; !q.eof(); q.next())
+            k << q.field(0).asInt();
+        q.close();
+        tr.commit();
+        return k;
+    };
+
+    auto list = openList<TfrmEVyrobneCisla>();
+    struct Case {
+        const char* name;
+        QString smer;
+        QString active;
+        QString joinedOrder;
+        QList<qint64> expected;
+    } cases[] = {
+        {"date", u" ASC"_s, u"DATUM"_s, u"a.datum,a.typ,a.cislo,b.nazov_uplny"_s, {5, 6, 7, 4, 2, 1, 3}},
+        {"date descending", u" DESC"_s, u"DATUM"_s,
+         u"a.datum desc,a.typ desc,a.cislo desc,b.nazov_uplny desc"_s, {3, 1, 2, 4, 7, 6, 5}},
+        {"supplier", u" ASC"_s, u"ADRESAR"_s, u"b.nazov_uplny,a.datum,a.typ,a.cislo"_s, {4, 6, 2, 5, 1, 7, 3}},
+        {"supplier descending", u" DESC"_s, u"ADRESAR"_s,
+         u"b.nazov_uplny desc,a.datum desc,a.typ desc,a.cislo desc"_s, {3, 7, 1, 5, 2, 6, 4}},
+    };
+    for (const Case& c : cases) {
+        list->Smer = c.smer;
+        list->gr1->SetActiveTitleIndex(list->gr1->GetColumnIndex(c.active) + list->gr1->GetIndicatorOffset());
+        list->Refresh();
+        EXPECT_EQ(keys(*list), c.expected) << c.name;
+        EXPECT_EQ(keys(*list), joined(c.joinedOrder)) << c.name;
+    }
+    // The column still shows the name from the address book.
+    ASSERT_TRUE(list->Locate(1));
+    EXPECT_EQ(field(*list, u"ADRESAR"_s), u"alfa Servis, Žilina"_s);
 }
 
 TEST_F(VyrobneCisla, ADeliveryTypedWithNextStartsEveryFormWithTheFirstOnesDeliveryData)

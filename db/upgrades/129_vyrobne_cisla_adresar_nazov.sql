@@ -1,0 +1,1 @@
+alter table vyrobne_cisla add adresar_nazov vch_075;

@@ -1,0 +1,1 @@
+create index idx_vyrobne_cisla_zoznam on vyrobne_cisla(datum,typ,cislo,adresar_nazov);
