@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <numeric>
+
 using framework::DataSet;
 using platform::UserStore;
 
@@ -205,7 +207,8 @@ void TDbGridKvo::DisplayGrid()
         m_fitted = true;
         FitColumnWidths();
     }
-    AlignColumnsToGridWidth();
+    // Widths the user set stay as far as the grid's width allows.
+    alignColumns(false);
 }
 
 void TDbGridKvo::TitleMousePressed(int column)
@@ -227,6 +230,11 @@ int TDbGridKvo::ScrollArrowWidth() const
 
 void TDbGridKvo::AlignColumnsToGridWidth()
 {
+    alignColumns(true);
+}
+
+void TDbGridKvo::alignColumns(bool fromFit)
+{
     int n = 0;
     for (int i = 0; i < ColumnCount(); ++i)
         if (ColumnField(i) >= 0)
@@ -243,16 +251,18 @@ void TDbGridKvo::AlignColumnsToGridWidth()
         // where there is most of it.
         std::vector<int> widths, fits, wants;
         for (int i = 0; i < n; ++i) {
-            widths.push_back(Column(i)->Width);
+            widths.push_back(fromFit ? Column(i)->FitWidth : Column(i)->Width);
             fits.push_back(Column(i)->FitWidth);
             wants.push_back(Column(i)->FitWant);
         }
+        if (fromFit)
+            sum = std::accumulate(fits.begin(), fits.end(), 0);
         const int spare = width - arrow - sum - 22;
         if (sum + arrow + 24 < width)
             widths = framework::GrowToWants(widths, fits, wants, spare);
         else if (spare < 0)
             widths = framework::ShrinkWidest(widths, -spare, kMinAlignedWidth);
-        else
+        else if (!fromFit)
             return;
         for (int i = 0; i < n; ++i)
             Column(i)->Width = widths[std::size_t(i)];

@@ -96,6 +96,8 @@ public:
     void DeleteColumnsPosition();
     void PrintGrid();
     void PrintTable();
+    // Fitted columns are laid out again from their fit, so a moment at another
+    // width (before the window is laid out) leaves no trace.
     void AlignColumnsToGridWidth();
     // Every shown column as wide as its title and its usual text (the rows fetched so far).
     void FitColumnWidths();
@@ -145,6 +147,7 @@ private:
     bool m_mouseOver = false;
     bool m_loaded = false;
     bool m_fitted = false;
+    void alignColumns(bool fromFit);
     int m_wheelRemainder = 0;
     int m_alignedWidth = -1;
     QMenu* m_menu = nullptr;

@@ -431,6 +431,17 @@ TEST_F(KvoTest, TheFirstResultWithRowsFitsTheColumnsOnce)
     EXPECT_LT(date, cells.horizontalAdvance(QStringLiteral("01.01.2020")) * 2);
     EXPECT_NEAR(number + name + date, 420 - 17 - 22, 2) << "the grid's width used";
 
+    // Too narrow for every fit: the name gives the width up. A moment at a
+    // tiny width (a window not laid out yet) leaves no trace: back at the
+    // same width the number and the date are whole again, not cut alike.
+    grid->resize(250, 300);
+    const int narrowNumber = grid->Column(0)->Width, narrowDate = grid->Column(2)->Width;
+    EXPECT_LT(grid->Column(1)->Width, name);
+    grid->resize(100, 300);
+    grid->resize(250, 300);
+    EXPECT_EQ(grid->Column(0)->Width, narrowNumber);
+    EXPECT_EQ(grid->Column(2)->Width, narrowDate);
+
     // Later results keep the widths the user set.
     grid->Column(0)->Width = 200;
     grid->ColumnsChanged();
