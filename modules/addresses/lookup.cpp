@@ -1,8 +1,11 @@
 #include "modules/addresses/lookup.h"
 
 #include "controls/lookup_combo_box.h"
+#include "framework/forms/entry_form.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
+
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +39,20 @@ framework::LookupSource AdresarLookup(fb::Database& db)
     };
     s.buttonHint = u"Oprav údaje zákazníka"_s;
     return s;
+}
+
+CustomerRow AddCustomerRow(framework::EntryForm& form, fb::Database& db, const QString& caption)
+{
+    CustomerRow row;
+    row.combo = CustomerCombo(db, &form, 75);
+    row.combo->setObjectName(QStringLiteral("eDBAdresar"));
+    row.combo->setRequired(true);
+    row.combo->setMinimumWidth(420);
+    row.button = form.AddPickButton();
+    row.button->setObjectName(QStringLiteral("btnDBAdresar"));
+    row.label = form.AddRow(caption, row.combo, row.button);
+    row.lookup = form.AddLookup(row.combo, row.button, AdresarLookup(db));
+    return row;
 }
 
 } // namespace modules

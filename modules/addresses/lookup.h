@@ -4,15 +4,18 @@
 // form or a filter, and the lookup that picks a customer from the address
 // book or adds the one the user typed.
 //
-//   eDBAdresar = modules::CustomerCombo(db, this, 75);
-//   eDBAdresar->setRequired(true);
-//   AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar = AddPickButton());
-//   AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+//   const modules::CustomerRow row = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
 
 #include "framework/forms/lookup_field.h"
 
+class QLabel;
+class QToolButton;
 class QWidget;
 class TIBComboBox;
+
+namespace framework {
+class EntryForm;
+}
 
 namespace fb {
 class Database;
@@ -27,5 +30,16 @@ TIBComboBox* CustomerCombo(fb::Database& db, QWidget* parent, int maxLength);
 // Pick through TfrmCAdresar as a chooser (ADRESAR_SELECT), add through
 // TfrmCAdresarPridaj (ADRESAR_INSERT).
 framework::LookupSource AdresarLookup(fb::Database& db);
+
+// The customer row of an entry form: a required customer combo box
+// ("eDBAdresar"), its pick button ("btnDBAdresar") and the address-book
+// lookup behind both, under caption.
+struct CustomerRow {
+    TIBComboBox* combo = nullptr;
+    QToolButton* button = nullptr;
+    framework::LookupField* lookup = nullptr;
+    QLabel* label = nullptr;
+};
+CustomerRow AddCustomerRow(framework::EntryForm& form, fb::Database& db, const QString& caption);
 
 } // namespace modules

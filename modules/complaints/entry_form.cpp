@@ -80,14 +80,10 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBCena->setMaxLength(14);
     AddRow(u"Cena výrobku:"_s, eDBCena);
 
-    eDBAdresar = modules::CustomerCombo(db, this, 75);
-    eDBAdresar->setObjectName(u"eDBAdresar"_s);
-    eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(420);
-    btnDBAdresar = AddPickButton();
-    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
-    AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
-    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
+    eDBAdresar = customer.combo;
+    btnDBAdresar = customer.button;
+    lookupAdresar = customer.lookup;
 
     eDBPredmet = framework::DistinctValuesCombo(db, u"reklamacie"_s, u"predmet"_s, 75, {}, this);
     eDBPredmet->setObjectName(u"eDBPredmet"_s);

@@ -73,14 +73,10 @@ TfrmEDennikPridaj::TfrmEDennikPridaj(fb::Database& db, QWidget* parent)
     eDBDatum->setRequired(true);
     AddRow(u"Dátum:"_s, eDBDatum);
 
-    eDBAdresar = modules::CustomerCombo(db, this, 75);
-    eDBAdresar->setObjectName(u"eDBAdresar"_s);
-    eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(420);
-    btnDBAdresar = AddPickButton();
-    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
-    AddRow(u"Partner:"_s, eDBAdresar, btnDBAdresar);
-    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Partner:"_s);
+    eDBAdresar = customer.combo;
+    btnDBAdresar = customer.button;
+    lookupAdresar = customer.lookup;
 
     eDBAdresar2 = modules::CustomerCombo(db, this, 75);
     eDBAdresar2->setObjectName(u"eDBAdresar2"_s);

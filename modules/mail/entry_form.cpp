@@ -149,14 +149,11 @@ TfrmEPostaPridaj::TfrmEPostaPridaj(fb::Database& db, QWidget* parent)
     eDBDatumSkartacie->setFocusPolicy(Qt::ClickFocus);
     AddRow(u"Dátum skartácie:"_s, eDBDatumSkartacie);
 
-    eDBAdresar = modules::CustomerCombo(db, this, 75);
-    eDBAdresar->setObjectName(u"eDBAdresar"_s);
-    eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(420);
-    btnDBAdresar = AddPickButton();
-    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
-    lblAdresar = AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
-    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
+    eDBAdresar = customer.combo;
+    btnDBAdresar = customer.button;
+    lookupAdresar = customer.lookup;
+    lblAdresar = customer.label;
 
     eDBOddelenie = new TIBEdit(this);
     eDBOddelenie->setObjectName(u"eDBOddelenie"_s);

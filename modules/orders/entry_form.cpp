@@ -53,14 +53,10 @@ TfrmEObjednavkyPridaj::TfrmEObjednavkyPridaj(fb::Database& db, QWidget* parent)
     datum->addStretch();
     lblDatum = AddRow(u"Dátum, čas:"_s, pnlDatum);
 
-    eDBAdresar = modules::CustomerCombo(db, this, 75);
-    eDBAdresar->setObjectName(u"eDBAdresar"_s);
-    eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(420);
-    btnDBAdresar = AddPickButton();
-    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
-    AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
-    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
+    eDBAdresar = customer.combo;
+    btnDBAdresar = customer.button;
+    lookupAdresar = customer.lookup;
 
     eDBPopis = new TIBMemo;
     eDBPopis->setObjectName(u"eDBPopis"_s);

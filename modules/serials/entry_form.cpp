@@ -45,14 +45,10 @@ TfrmEVyrobneCislaPridaj::TfrmEVyrobneCislaPridaj(fb::Database& db, QWidget* pare
     eDBDokladCislo->setMaxLength(25);
     AddRow(u"Doklad číslo:"_s, eDBDokladCislo);
 
-    eDBAdresar = modules::CustomerCombo(db, this, 75);
-    eDBAdresar->setObjectName(kAdresar);
-    eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(420);
-    btnDBAdresar = AddPickButton();
-    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
-    AddRow(u"Dodávateľ:"_s, eDBAdresar, btnDBAdresar);
-    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Dodávateľ:"_s);
+    eDBAdresar = customer.combo;
+    btnDBAdresar = customer.button;
+    lookupAdresar = customer.lookup;
 
     eDBTyp = modules::serials::TypCombo(db, this, 75);
     eDBTyp->setObjectName(kTyp);

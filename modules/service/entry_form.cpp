@@ -66,14 +66,10 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBTyp->setRequired(true);
     AddRow(u"Typ opravy:"_s, eDBTyp);
 
-    eDBAdresar = modules::CustomerCombo(db, this, 75);
-    eDBAdresar->setObjectName(u"eDBAdresar"_s);
-    eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(420);
-    btnDBAdresar = AddPickButton();
-    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
-    AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
-    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
+    eDBAdresar = customer.combo;
+    btnDBAdresar = customer.button;
+    lookupAdresar = customer.lookup;
 
     eDBPredmet = framework::DistinctValuesCombo(db, u"servis"_s, u"predmet"_s, 75, {}, this);
     eDBPredmet->setObjectName(u"eDBPredmet"_s);

@@ -91,14 +91,10 @@ TfrmEVykonyPridaj::TfrmEVykonyPridaj(fb::Database& db, QWidget* parent)
     eDBDatum->setRequired(true);
     AddRow(u"Dátum:"_s, eDBDatum);
 
-    eDBAdresar = modules::CustomerCombo(db, this, 75);
-    eDBAdresar->setObjectName(u"eDBAdresar"_s);
-    eDBAdresar->setRequired(true);
-    eDBAdresar->setMinimumWidth(420);
-    btnDBAdresar = AddPickButton();
-    btnDBAdresar->setObjectName(u"btnDBAdresar"_s);
-    AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar);
-    lookupAdresar = AddLookup(eDBAdresar, btnDBAdresar, modules::AdresarLookup(db));
+    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
+    eDBAdresar = customer.combo;
+    btnDBAdresar = customer.button;
+    lookupAdresar = customer.lookup;
 
     // Quantity x unit price = total, on one line.
     auto* pnlCena = new QWidget(this);
