@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -404,6 +405,16 @@ std::vector<FilterLine> ListWindow::ActiveFilterLines() const
 
 ListQuery ListWindow::BuildQuery() const
 {
+    return BuildListQuery(queryState());
+}
+
+ListQuery ListWindow::BuildTotalsQuery() const
+{
+    return BuildAggregateQuery(TotalsSelect, queryState());
+}
+
+ListQueryState ListWindow::queryState() const
+{
     ListQueryState state;
     state.select = SelectLines();
     // Over 1400 marks the grid refuses the condition and all rows show.
@@ -414,7 +425,7 @@ ListQuery ListWindow::BuildQuery() const
         state.order = gr1->GetOrderStringFromColumnsWithoutDirection(Smer);
     state.direction = Smer;
     state.uniqueKeys = UniqueKeys;
-    return BuildListQuery(state);
+    return state;
 }
 
 void ListWindow::gr1DisplayGrid()
@@ -432,15 +443,65 @@ void ListWindow::gr1DisplayGrid()
             ibList->setParam(name, value);
         ibList->open();
         showTotals();
-        if (!remembered.isNull() && !Locate(remembered))
+        if (!remembered.isNull() && !keepRow(remembered, query))
             ibList->first();
     }, core::UnitEnd::KeepOpen);
+}
+
+bool ListWindow::keepRow(const QVariant& key, const ListQuery& query)
+{
+    const int col = ibList->fieldIndex(QStringLiteral("JEDIN"));
+    if (col < 0)
+        return false;
+    const qint64 wanted = key.toLongLong();
+    for (int row = 0; row < ibList->fetchedCount(); ++row)
+        if (!ibList->isNull(row, col) && ibList->intValue(row, col) == wanted)
+            return ibList->moveTo(row);
+    if (ibList->allFetched())
+        return false;
+    // Further down (a sort turned the other way puts the row at the far end):
+    // the result is read from the row both ways instead of up to it. A module
+    // with a query of its own is looked through row by row.
+    const ListQueryState state = queryState();
+    if (BuildListQuery(state).lines != query.lines)
+        return Locate(key);
+    fb::Query values(m_database, m_transaction);
+    const ListQuery valuesQuery = KeptRowValuesQuery(state, key);
+    values.sql = valuesQuery.lines;
+    for (const auto& [name, value] : valuesQuery.params)
+        values.setParam(name, value);
+    values.execute();
+    if (values.eof())
+        return false;
+    QVariantList sortValues;
+    const qsizetype items = SortItems(ListOrder(state)).size();
+    for (qsizetype i = 0; i < items; ++i)
+        sortValues << values.field(int(i)).asVariant();
+    values.close();
+    auto segments = [&](bool before) {
+        std::vector<DataSet::Segment> list;
+        for (const ListQuery& q : ListQueriesFromRow(state, sortValues, before))
+            list.push_back({q.lines, q.params});
+        return list;
+    };
+    ibList->openAround(segments(false), segments(true));
+    return Locate(key);
 }
 
 void ListWindow::showTotals()
 {
     if (!Totals)
         return;
+    if (!TotalsSelect.isEmpty()) {
+        // The first screen is painted before the aggregate runs; until then
+        // the panels show nothing rather than the previous query's figures.
+        const bool scheduled = m_pendingTotals.has_value();
+        m_pendingTotals = BuildTotalsQuery();
+        setTotalsTexts({});
+        if (!scheduled)
+            QTimer::singleShot(0, this, [this] { ShowPendingTotals(); });
+        return;
+    }
     ibList->disableControls();
     QStringList texts;
     try {
@@ -451,6 +512,27 @@ void ListWindow::showTotals()
         throw;
     }
     ibList->enableControls();
+    setTotalsTexts(texts);
+}
+
+void ListWindow::ShowPendingTotals()
+{
+    if (!m_pendingTotals)
+        return;
+    const ListQuery query = std::move(*m_pendingTotals);
+    m_pendingTotals.reset();
+    core::RunUnitOfWork(m_transaction, [&] {
+        DataSet row(m_database, m_transaction);
+        row.sql() = query.lines;
+        for (const auto& [name, value] : query.params)
+            row.setParam(name, value);
+        row.open();
+        setTotalsTexts(Totals(row));
+    }, core::UnitEnd::KeepOpen);
+}
+
+void ListWindow::setTotalsTexts(const QStringList& texts)
+{
     // One label per panel, kept between queries.
     QList<QLabel*> panels = sbStatus->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     while (panels.size() < texts.size()) {
