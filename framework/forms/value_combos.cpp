@@ -40,4 +40,14 @@ TIBComboBox* DistinctValuesCombo(fb::Database& db, const QString& table, const Q
     return c;
 }
 
+TIBComboBox* IndexedValuesCombo(fb::Database& db, const QString& table, const QString& column, int maxLength,
+                                QWidget* parent)
+{
+    TIBComboBox* c = DistinctValuesCombo(db, QStringLiteral("hodnoty_stlpca('%1','%2')").arg(table, column),
+                                         QStringLiteral("hodnota"), maxLength, {}, parent);
+    // The procedure gives each value once.
+    c->SDistinct = false;
+    return c;
+}
+
 } // namespace framework

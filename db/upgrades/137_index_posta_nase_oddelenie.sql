@@ -1,0 +1,1 @@
+create index idx_posta_nase_oddelenie on posta(nase_oddelenie);
