@@ -6,14 +6,18 @@ RETURNS (
 AS
   declare variable DALSIA VARCHAR (300);
 BEGIN
-  /* The distinct non-empty texts of an indexed column in its order: one
-     step along the index from each value to the next, however many rows
-     carry it, instead of reading and sorting every row. */
-  DALSIA = 'select min(' || STLPEC || ') from ' || TABULKA || ' where ' || STLPEC || ' > ?';
-  EXECUTE STATEMENT (DALSIA) ('') INTO :HODNOTA;
+  /* The distinct texts of a column with an index on (column collate win1250),
+     one step along that index from each text to the next, however many rows
+     carry it, instead of reading and sorting every row. The step starts at
+     the text followed by the lowest character: a bound of ">" would still
+     walk every row equal to the text. In byte order nothing lies between. */
+  DALSIA = 'select min(' || STLPEC || ' collate win1250) from ' || TABULKA
+        || ' where ' || STLPEC || ' collate win1250 >= ?';
+  EXECUTE STATEMENT (DALSIA) (ASCII_CHAR(1)) INTO :HODNOTA;
   WHILE (HODNOTA IS NOT NULL) DO
   BEGIN
-    SUSPEND;
-    EXECUTE STATEMENT (DALSIA) (HODNOTA) INTO :HODNOTA;
+    IF (TRIM(HODNOTA) <> '') THEN
+      SUSPEND;
+    EXECUTE STATEMENT (DALSIA) (HODNOTA || ASCII_CHAR(1)) INTO :HODNOTA;
   END
 END
