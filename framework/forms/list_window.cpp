@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace framework {
 namespace {
@@ -431,6 +432,14 @@ ListQueryState ListWindow::queryState() const
 void ListWindow::gr1DisplayGrid()
 {
     const QVariant remembered = CurrentKey();
+    // The keys down to the current row as shown, for a turn of the direction.
+    QStringList keysUpTo;
+    constexpr int kFewRows = 500;
+    if (const int col = ibList->fieldIndex(QStringLiteral("JEDIN"));
+        col >= 0 && ibList->isActive() && !ibList->hasRowsBefore() && ibList->recNo() >= 0 && ibList->recNo() < kFewRows)
+        for (int row = 0; row <= ibList->recNo(); ++row)
+            keysUpTo << QString::number(ibList->intValue(row, col));
+    const std::optional<ListQueryState> shown = std::exchange(m_shownState, std::nullopt);
     core::RunUnitOfWork(m_transaction, [&] {
         if (btnOznacene->isChecked() && gr1->GetCheckedCount() == 0
             && (!MarkedOnlyNeedsGridFocus || gr1->hasFocus())) {
@@ -442,13 +451,30 @@ void ListWindow::gr1DisplayGrid()
         for (const auto& [name, value] : query.params)
             ibList->setParam(name, value);
         ibList->open();
+        m_shownState = queryState();
         showTotals();
-        if (!remembered.isNull() && !keepRow(remembered, query))
+        if (!remembered.isNull() && !keepRow(remembered, query, shown, keysUpTo))
             ibList->first();
     }, core::UnitEnd::KeepOpen);
 }
 
-bool ListWindow::keepRow(const QVariant& key, const ListQuery& query)
+namespace {
+
+// The same rows: select, marks and filters alike, whatever the order.
+bool sameRows(const ListQueryState& a, const ListQueryState& b)
+{
+    if (a.select != b.select || a.marked != b.marked || a.filters.size() != b.filters.size())
+        return false;
+    for (std::size_t i = 0; i < a.filters.size(); ++i)
+        if (a.filters[i].condition != b.filters[i].condition || a.filters[i].params != b.filters[i].params)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ListWindow::keepRow(const QVariant& key, const ListQuery& query, const std::optional<ListQueryState>& shown,
+                         const QStringList& keysUpTo)
 {
     const int col = ibList->fieldIndex(QStringLiteral("JEDIN"));
     if (col < 0)
@@ -465,6 +491,22 @@ bool ListWindow::keepRow(const QVariant& key, const ListQuery& query)
     const ListQueryState state = queryState();
     if (BuildListQuery(state).lines != query.lines)
         return Locate(key);
+    // The direction turned on a row near the top: the rows down to it are
+    // known and come now in the new order; the rows before it are the list's
+    // old order read on from it, which the engine reads along its index as
+    // it did a moment ago.
+    if (shown && !keysUpTo.isEmpty() && sameRows(*shown, state)
+        && OrderText(Reversed(SortItems(ListOrder(*shown)))) == OrderText(SortItems(ListOrder(state)))) {
+        const QString keys = QStringLiteral(" in (") + keysUpTo.join(QLatin1Char(',')) + QLatin1Char(')');
+        ListQueryState upTo = state;
+        upTo.filters.push_back({state.key + keys, {}});
+        ListQueryState onFrom = *shown;
+        onFrom.filters.push_back({state.key + QStringLiteral(" not") + keys, {}});
+        const ListQuery forward = BuildListQuery(upTo);
+        const ListQuery backward = BuildListQuery(onFrom);
+        ibList->openAround({{forward.lines, forward.params}}, {{backward.lines, backward.params}});
+        return Locate(key);
+    }
     fb::Query values(m_database, m_transaction);
     const ListQuery valuesQuery = KeptRowValuesQuery(state, key);
     values.sql = valuesQuery.lines;

@@ -298,7 +298,8 @@ private:
     void editLoop(int mode);
     void showMemo();
     ListQueryState queryState() const;
-    bool keepRow(const QVariant& key, const ListQuery& query);
+    bool keepRow(const QVariant& key, const ListQuery& query, const std::optional<ListQueryState>& shown,
+                 const QStringList& keysUpTo);
     void showTotals();
     void setTotalsTexts(const QStringList& texts);
     void focusChanged(QWidget* old, QWidget* now);
@@ -311,6 +312,7 @@ private:
     std::vector<Filter> m_filters;
     std::vector<std::pair<QString, TIBMemo*>> m_memos;  // field, memo
     std::optional<ListQuery> m_pendingTotals;  // the aggregate the last query left to run
+    std::optional<ListQueryState> m_shownState;  // what the rows shown were read by
     bool m_created = false;
     bool m_placed = false;
 };
