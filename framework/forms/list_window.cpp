@@ -502,7 +502,14 @@ bool ListWindow::keepRow(const QVariant& key, const ListQuery& query, const std:
         upTo.filters.push_back({state.key + keys, {}});
         ListQueryState onFrom = *shown;
         onFrom.filters.push_back({state.key + QStringLiteral(" not") + keys, {}});
-        const ListQuery forward = BuildListQuery(upTo);
+        // Those few rows in the new order are the shown ones turned round;
+        // sorted by their place, so the engine looks them up by key instead
+        // of walking the whole index for them.
+        ListQuery forward = BuildListQuery(upTo);
+        QString place = QStringLiteral("case ") + state.key;
+        for (qsizetype i = keysUpTo.size() - 1; i >= 0; --i)
+            place += QStringLiteral(" when %1 then %2").arg(keysUpTo[i]).arg(keysUpTo.size() - 1 - i);
+        forward.lines.last() = place + QStringLiteral(" end");
         const ListQuery backward = BuildListQuery(onFrom);
         ibList->openAround({{forward.lines, forward.params}}, {{backward.lines, backward.params}});
         return Locate(key);
