@@ -161,7 +161,8 @@ void DataSet::releaseRows()
     m_insertedRow = -1;
 }
 
-void DataSet::open()
+// Every result read before is let go; no current row until rows come.
+void DataSet::beginOpen()
 {
     emit aboutToReset();
     resetState();
@@ -172,21 +173,37 @@ void DataSet::open()
     m_eof = m_bof = true;
     ++m_generation;
     m_state = DataSetState::Inactive;
-    try {
-        m_query->execute();
-    } catch (...) {
-        m_columns.clear();
-        m_queryFields.clear();
-        emit reset();
-        emit stateChanged(m_state);
-        throw;
-    }
+}
+
+void DataSet::openFailed()
+{
+    resetState();
+    m_columns.clear();
+    m_queryFields.clear();
+    emit reset();
+    emit stateChanged(m_state);
+}
+
+void DataSet::readFirstChunk()
+{
     describeColumns();
     m_active = true;
     m_queryDone = m_query->eof();
     m_state = DataSetState::Browse;
     while (!m_queryDone && int(m_rows.size()) < m_chunkSize)
         appendQueryRow();
+}
+
+void DataSet::open()
+{
+    beginOpen();
+    try {
+        m_query->execute();
+    } catch (...) {
+        openFailed();
+        throw;
+    }
+    readFirstChunk();
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -200,15 +217,7 @@ void DataSet::close()
 {
     if (!m_active && m_rows.empty())
         return;
-    emit aboutToReset();
-    resetState();
-    releaseRows();
-    m_active = false;
-    m_queryDone = true;
-    m_current = -1;
-    m_eof = m_bof = true;
-    ++m_generation;
-    m_state = DataSetState::Inactive;
+    beginOpen();
     emit reset();
     emit stateChanged(m_state);
     if (!controlsDisabled())
@@ -233,15 +242,7 @@ bool DataSet::startNextSegment(fb::Query& query, std::vector<Segment>& rest)
 
 void DataSet::openAround(std::vector<Segment> forward, std::vector<Segment> backward)
 {
-    emit aboutToReset();
-    resetState();
-    releaseRows();
-    m_active = false;
-    m_queryDone = true;
-    m_current = -1;
-    m_eof = m_bof = true;
-    ++m_generation;
-    m_state = DataSetState::Inactive;
+    beginOpen();
     if (!m_backQuery)
         m_backQuery = std::make_unique<fb::Query>(m_database, m_transaction);
     try {
@@ -259,21 +260,12 @@ void DataSet::openAround(std::vector<Segment> forward, std::vector<Segment> back
         m_backRest = std::move(backward);
         m_backDone = !startNextSegment(*m_backQuery, m_backRest);
     } catch (...) {
-        resetState();
-        m_columns.clear();
-        m_queryFields.clear();
-        emit reset();
-        emit stateChanged(m_state);
+        openFailed();
         throw;
     }
-    describeColumns();
-    for (int i = 0; i < int(m_columns.size()); ++i)
+    for (int i = 0; i < m_query->fieldCount(); ++i)
         m_backFields.push_back(m_backQuery->field(i));
-    m_active = true;
-    m_queryDone = m_query->eof();
-    m_state = DataSetState::Browse;
-    while (!m_queryDone && int(m_rows.size()) < m_chunkSize)
-        appendQueryRow();
+    readFirstChunk();
     const bool none = m_rows.empty();
     // The rows before, without signals: the reset below shows them all.
     std::vector<char*> before;

@@ -231,6 +231,9 @@ private:
     char* readRow(const std::vector<fb::Field>& fields);
     char* readBackRow();
     void resetState();
+    void beginOpen();
+    void openFailed();
+    void readFirstChunk();
     bool startNextSegment(fb::Query& query, std::vector<Segment>& rest);
     char* storeRow(const char* data, qsizetype size);
     const char* rowData(int row) const { return m_rows[std::size_t(row)]; }
