@@ -73,9 +73,9 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The window's query as it stands, run by the client alone: execute and read
-// the first 50 rows.
-double bareFirst50(fb::Database& db, const framework::ListQuery& query)
+// A query run by the client alone in a list's read transaction: execute and
+// read up to rows rows (the window's first 50, an aggregate's one).
+double bareRun(fb::Database& db, const framework::ListQuery& query, int rows)
 {
     fb::Transaction tr(db);
     tr.params = core::ListReadTransaction();
@@ -88,7 +88,7 @@ double bareFirst50(fb::Database& db, const framework::ListQuery& query)
     t.start();
     q.execute();
     volatile qsizetype sink = 0;
-    for (int n = 0; n < 50 && !q.eof(); ++n) {
+    for (int n = 0; n < rows && !q.eof(); ++n) {
         for (int i = 0; i < q.fieldCount(); ++i)
             sink = sink + q.field(i).asString().size();
         q.next();
@@ -134,28 +134,6 @@ void print(const QString& list, const Row& r)
     std::fflush(stdout);
 }
 
-// The list's aggregate run by the client alone: execute and read its row.
-double bareAggregate(fb::Database& db, const framework::ListQuery& query)
-{
-    fb::Transaction tr(db);
-    tr.params = core::ListReadTransaction();
-    tr.start();
-    fb::Query q(db, tr);
-    q.sql = query.lines;
-    for (const auto& [name, value] : query.params)
-        q.setParam(name, value);
-    QElapsedTimer t;
-    t.start();
-    q.execute();
-    volatile qsizetype sink = 0;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        sink = sink + q.field(i).asString().size();
-    const double elapsed = ms(t);
-    q.close();
-    tr.commit();
-    return elapsed;
-}
-
 void benchList(fb::Database& db, const QString& name, const Factory& make, int runs, bool withTitles)
 {
     std::vector<double> open, keyOrder, bare, totals, totalsBare;
@@ -180,14 +158,14 @@ void benchList(fb::Database& db, const QString& name, const Factory& make, int r
             t.restart();
             w->ShowPendingTotals();
             totals.push_back(ms(t));
-            totalsBare.push_back(bareAggregate(db, w->BuildTotalsQuery()));
+            totalsBare.push_back(bareRun(db, w->BuildTotalsQuery(), 1));
         }
         QApplication::processEvents();
         const int defaultTitle = w->gr1->activeTitleIndex();
         const int offset = w->gr1->GetIndicatorOffset();
 
         keyOrder.push_back(requery(*w, 0));
-        bare.push_back(bareFirst50(db, w->BuildQuery()));
+        bare.push_back(bareRun(db, w->BuildQuery(), 50));
         if (titles.empty()) {
             for (int i = 0; i < w->gr1->ColumnCount(); ++i) {
                 if (w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
