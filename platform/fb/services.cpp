@@ -156,6 +156,16 @@ void restoreDatabase(const ServiceLogin& login, const QString& backupFile, const
     service.readLines(onLine);
 }
 
+void validateDatabase(const ServiceLogin& login, const QString& databaseFile, const LineCallback& onLine)
+{
+    Service service(login);
+    QByteArray request;
+    request.append(static_cast<char>(isc_action_svc_validate));
+    appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
+    service.start(request);
+    service.readLines(onLine);
+}
+
 void shutdownDatabase(const ServiceLogin& login, const QString& databaseFile)
 {
     Service service(login);

@@ -24,6 +24,10 @@ void backupDatabase(const ServiceLogin& login, const QString& databaseFile, cons
 void restoreDatabase(const ServiceLogin& login, const QString& backupFile, const QString& databaseFile, bool replace,
                      const LineCallback& onLine);
 
+// The engine's online validation of a database's pages, records and indexes;
+// its report lines reach onLine (a damaged page or record is named in them).
+void validateDatabase(const ServiceLogin& login, const QString& databaseFile, const LineCallback& onLine);
+
 // Full shutdown of a database; fails with the server's error when anyone else is attached.
 void shutdownDatabase(const ServiceLogin& login, const QString& databaseFile);
 // Brings a shut-down database back online.
