@@ -6,6 +6,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/services.h"
 #include "tools/demo_data/demo_data.h"
+#include "tests/support/private_server.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -266,6 +267,30 @@ TEST_F(DatabaseBackup, RestoreWhileAnotherAttachmentExistsIsRefusedAsInUse)
         EXPECT_EQ(e.code(), 3047) << e.text().toStdString();
     }
     EXPECT_EQ(liveDump(), before);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+// A database server holds the file (the configuration names the file, the
+// server has it open): refused as a database in use, never as a damaged one.
+TEST_F(DatabaseBackup, ADatabaseAServerHoldsIsRefusedAsInUse)
+{
+    if (!testsupport::PrivateServer::available())
+        GTEST_SKIP() << "firebird3.0-server is not installed";
+    backUp();
+    db.db().close();
+    testsupport::PrivateServer server;
+    fb::Database held;
+    held.databaseName = server.databaseName(db.path());
+    held.params = {u"USER_NAME=SYSDBA"_s, u"PASSWORD="_s + server.password(), u"lc_ctype=WIN1250"_s};
+    held.open();
+    try {
+        shell::restoreDatabase(target, backup, safety, {});
+        ADD_FAILURE() << "the restore went through";
+    } catch (const shell::BackupRefused& e) {
+        EXPECT_EQ(e.code(), 3047) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(u"poškoden"_s)) << e.text().toStdString();
+    }
+    held.close();
     EXPECT_EQ(leftovers(), QStringList());
 }
 
