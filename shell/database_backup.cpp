@@ -3,6 +3,7 @@
 #include "core/kvo_unit.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"
+#include "platform/computer_name.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
@@ -155,6 +156,16 @@ bool isDiskFull(const QString& engineText, const QString& folder)
     return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
 }
 
+// The host of a "host[/port]" server name is this computer: its files are
+// the ones the program sees. No host: the embedded engine.
+bool isThisComputer(const QString& server)
+{
+    const QString host = server.section(QLatin1Char('/'), 0, 0).trimmed();
+    return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+           || host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1")
+           || host.compare(platform::computerName(), Qt::CaseInsensitive) == 0;
+}
+
 std::unique_ptr<fb::Database> attach(const BackupTarget& target, const QString& file)
 {
     TProgramConfig login;
@@ -231,9 +242,9 @@ struct StepFailed {
 RememberedBackup writeBackup(const BackupTarget& target, const QString& file, const fb::LineCallback& onLine)
 {
     const QString folder = folderOf(file);
-    // A server far away writes where this computer cannot look: straight
+    // A server on another computer writes where this one cannot look: straight
     // into the file, without a checksum; the server's own output says whether it ended.
-    if (!target.login.host.isEmpty() && !QFileInfo(folder).isDir()) {
+    if (!isThisComputer(target.login.host)) {
         QStringList lines;
         try {
             lines = collect(onLine, [&](const fb::LineCallback& pass) {
