@@ -99,6 +99,9 @@ int runCommandLine()
                                         QStringLiteral("Restore the configured database from FILE; the database "
                                                        "it replaces is backed up into the backups folder first."),
                                         QStringLiteral("FILE")));
+    parser.addOption(QCommandLineOption(QStringLiteral("allow-unchecked"),
+                                        QStringLiteral("With --restore: restore a file that neither its checksum "
+                                                       "file nor the database vouches for.")));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The backup file of --backup."), QStringLiteral("[FILE]"));
     parser.process(*QCoreApplication::instance());
 
@@ -128,7 +131,10 @@ int main(int argc, char** argv)
     if (isCommandLineRun(argc, argv)) {
         QCoreApplication app(argc, argv);
         fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
-        return runCommandLine();
+        const int code = runCommandLine();
+        // Every attachment is gone by now; the engine's threads end before the library is unloaded.
+        fb::shutdownEngine();
+        return code;
     }
 
     // Before any other thread exists, so that all of them inherit the blocked endSignals.

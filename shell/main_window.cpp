@@ -7,6 +7,7 @@
 #include "platform/fb/services.h"
 #include "core/access_rights.h"
 #include "shell/button_icons.h"
+#include "shell/database_backup.h"
 #include "shell/exception_dialog.h"
 #include "shell/overdue_line.h"
 #include "core/file_version.h"
@@ -281,6 +282,9 @@ void TfrmMain::FormCreate()
 bool TfrmMain::OpenConnection()
 {
     core::IBDLogin(ProgramConfig, IBD, core::dataFolderOf(m_env.programPath));
+    // A restore cut short by a killed program is finished or undone before the file is opened.
+    if (const QString done = shell::finishInterruptedRestore(IBD.databaseName); !done.isEmpty())
+        GrayMessagedlg(done, mtInformation, mbOK, 0, mrOk);
     if (core::isMissingLocalDatabase(IBD.databaseName))
         offerNewDatabase();
     try {

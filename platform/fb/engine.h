@@ -13,6 +13,11 @@ namespace fb {
 // through a lock table it cannot see.
 void configureEmbeddedEngine(const QString& firebirdRoot);
 
+// Ends the embedded engine's threads after the last detach. A process that
+// leaves them running at exit may be cut down mid-work when the client library
+// is unloaded; every run without a window calls this before it returns.
+void shutdownEngine();
+
 // The root that belongs to a program in binDir: "<binDir>/../firebird" when it
 // exists (the build), else "<binDir>/../lib/vovezaduva/firebird" (an installed
 // copy), else the root of the build the program came from.
