@@ -7,6 +7,7 @@
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
 #include "core/connection_recovery.h"
+#include "core/unit_of_work.h"
 #include "platform/fb/error.h"
 #include "platform/mail_handoff.h"
 #include "tests/modules/module_fixture.h"
@@ -120,6 +121,41 @@ TEST_F(Adresar, AConnectionLostWhileTypingKeepsTheFormAndSavesAfterConnectingAga
     core::SetReconnect({});
     EXPECT_EQ(texts(), QStringList{u"Spojenie s databázou bolo prerušené. Pripojiť znova?"_s});
     EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(scalar(u"select count(*) from adresar where meno = 'Nový Peter'"_s).toInt(), 1);
+    EXPECT_EQ(field(*list, u"MENO"_s), u"Nový Peter"_s);
+}
+
+// The commit itself fails (its trigger meets a row another workstation
+// holds, as a full disk fails it): the form stays with what was typed, and
+// once the cause is gone the next F12 stores the contact once.
+TEST_F(Adresar, ASaveWhoseCommitFailedIsStoredByTheNextF12)
+{
+    exec(u"create table porucha (id integer not null primary key)"_s);
+    exec(u"insert into porucha values (1)"_s);
+    exec(u"create trigger adresar_porucha for adresar after insert as "
+         "begin rdb$set_context('USER_TRANSACTION', 'ADRESAR', 1); end"_s);
+    exec(u"create trigger porucha_commit on transaction commit as begin "
+         "if (rdb$get_context('USER_TRANSACTION', 'ADRESAR') is not null) then update porucha set id = id; end"_s);
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.params = core::WriteTransaction();
+    holder.start();
+    fb::Query hold(*other, holder);
+    hold.sql << u"update porucha set id = id"_s;
+    hold.execute();
+
+    auto list = openList<TfrmCAdresar>();
+    expect<TfrmCAdresarPridaj>([&](TfrmCAdresarPridaj& f) {
+        type(u"Nový Peter"_s);
+        key(Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(codes(), QList<long>{335544345});
+        EXPECT_EQ(f.eDBMeno->text(), u"Nový Peter"_s);
+        holder.commit();
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(codes(), QList<long>{335544345});
     EXPECT_EQ(scalar(u"select count(*) from adresar where meno = 'Nový Peter'"_s).toInt(), 1);
     EXPECT_EQ(field(*list, u"MENO"_s), u"Nový Peter"_s);
 }
