@@ -76,7 +76,7 @@ TEST(UpgradeCatalogue, ScriptsKeepTheirTextsForTheServer)
     EXPECT_EQ(db::upgradeScript(md, 76),
               QStringLiteral("declare external function addYear\r\ntimestamp, int\r\nreturns timestamp\r\n"
                              "entry_point 'addYear' module_name 'fbudf';\r\n"));
-    EXPECT_TRUE(db::upgradeScript(md, 135).isNull());
+    EXPECT_TRUE(db::upgradeScript(md, 137).isNull());
 }
 
 TEST(UpgradeCatalogue, DamagedStreamIsRefused)
