@@ -3,9 +3,9 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/lookup_sql.h"
 #include "platform/fb/error.h"
-#include "core/connection_recovery.h"
 #include "core/kvo_unit.h"
 #include "tests/controls/form_fixture.h"
+#include "tests/support/lost_connection.h"
 #include "tests/support/test_database.h"
 
 #include <QAbstractItemView>
@@ -525,26 +525,8 @@ TEST_F(ComboTest, RowsCommittedElsewhereAreSeenAtTheNextLookup)
 TEST_F(ComboTest, ALostConnectionIsOfferedOnceInsteadOfTheRawError)
 {
     const QString question = QStringLiteral("Spojenie s databázou bolo prerušené. Pripojiť znova?");
-    int reconnects = 0;
-    core::SetReconnect([&] {
-        ++reconnects;
-        try {
-            t.db().close();
-        } catch (const fb::Error&) {
-        }
-        t.db().open();
-        return true;
-    });
-    const auto cut = [this] {
-        const qint64 own = t.scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
-        auto other = t.attachAgain();
-        fb::Transaction tr(*other);
-        tr.start();
-        fb::Query q(*other, tr);
-        q.sql << QStringLiteral("delete from mon$attachments where mon$attachment_id = %1").arg(own);
-        q.execute();
-        tr.commit();
-    };
+    testsupport::ReopeningReconnect reconnect(t.db());
+    const auto cut = [this] { testsupport::cutConnection(t); };
     TIBComboBox* c = customer();
     int notFound = 0;
     c->OnNotFound = [&](QObject*) { ++notFound; };
@@ -555,7 +537,7 @@ TEST_F(ComboTest, ALostConnectionIsOfferedOnceInsteadOfTheRawError)
     c->FindIt(9);
     EXPECT_EQ(presenter.count(), 1);
     EXPECT_EQ(presenter.last().text, question);
-    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(reconnect.count, 1);
     EXPECT_EQ(c->currentText(), QStringLiteral("Oprava áut Komárno")) << "shown on the new connection";
 
     cut();
@@ -571,7 +553,7 @@ TEST_F(ComboTest, ALostConnectionIsOfferedOnceInsteadOfTheRawError)
     EXPECT_EQ(presenter.last().text, question);
     EXPECT_EQ(notFound, 0);
     EXPECT_EQ(c->currentText(), QStringLiteral("Komfort s.r.o.")) << "what was typed stays";
-    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(reconnect.count, 1);
 
     QCoreApplication::processEvents();  // the user's next action
     presenter.clear();
@@ -582,7 +564,6 @@ TEST_F(ComboTest, ALostConnectionIsOfferedOnceInsteadOfTheRawError)
     EXPECT_EQ(presenter.count(), 1);
     EXPECT_EQ(c->GetSKeyValue().toInt(), 12);
     EXPECT_EQ(notFound, 0);
-    core::SetReconnect({});
 }
 
 TEST_F(ComboTest, DatabaseErrorsAreReportedInTheBoxsWords)

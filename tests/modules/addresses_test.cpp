@@ -11,6 +11,7 @@
 #include "platform/fb/error.h"
 #include "platform/mail_handoff.h"
 #include "tests/modules/module_fixture.h"
+#include "tests/support/lost_connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,28 +90,10 @@ TEST_F(Adresar, AConnectionLostWhileTypingKeepsTheFormAndSavesAfterConnectingAga
 {
     contacts({u"Adamec Jozef"_s});
     auto list = openList<TfrmCAdresar>();
-    const qint64 own = scalar(u"select current_connection from rdb$database"_s).toLongLong();
-    int reconnects = 0;
-    core::SetReconnect([&] {
-        ++reconnects;
-        try {
-            db.db().close();
-        } catch (const fb::Error&) {
-        }
-        db.db().open();
-        return true;
-    });
+    testsupport::ReopeningReconnect reconnect(db.db());
     expect<TfrmCAdresarPridaj>([&](TfrmCAdresarPridaj& f) {
         type(u"Nový Peter"_s);
-        {
-            auto other = db.attachAgain();
-            fb::Transaction tr(*other);
-            tr.start();
-            fb::Query cut(*other, tr);
-            cut.sql << u"delete from mon$attachments where mon$attachment_id = %1"_s.arg(own);
-            cut.execute();
-            tr.commit();
-        }
+        testsupport::cutConnection(db);
         presenter.answer(mrYes);
         key(Qt::Key_F12);
         EXPECT_TRUE(f.isVisible());
@@ -118,9 +101,8 @@ TEST_F(Adresar, AConnectionLostWhileTypingKeepsTheFormAndSavesAfterConnectingAga
         key(Qt::Key_F12);
     });
     key(Qt::Key_P);
-    core::SetReconnect({});
     EXPECT_EQ(texts(), QStringList{u"Spojenie s databázou bolo prerušené. Pripojiť znova?"_s});
-    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(reconnect.count, 1);
     EXPECT_EQ(scalar(u"select count(*) from adresar where meno = 'Nový Peter'"_s).toInt(), 1);
     EXPECT_EQ(field(*list, u"MENO"_s), u"Nový Peter"_s);
 }

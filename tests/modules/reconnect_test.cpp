@@ -4,7 +4,6 @@
 // the connection is gone keeps what was typed and saves after Yes.
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
-#include "core/connection_recovery.h"
 #include "modules/complaints/entry_form.h"
 #include "modules/complaints/list_window.h"
 #include "modules/journal/journal_form.h"
@@ -21,6 +20,7 @@
 #include "modules/work/list_window.h"
 #include "platform/fb/error.h"
 #include "tests/modules/module_fixture.h"
+#include "tests/support/lost_connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,33 +33,9 @@ const QString kQuestion = u"Spojenie s databázou bolo prerušené. Pripojiť zn
 
 class Reconnect : public modulestest::ModuleFixture {
 protected:
-    Reconnect()
-    {
-        contacts({u"Adamec Jozef"_s, u"Baláž Peter"_s});
-        core::SetReconnect([this] {
-            ++reconnects;
-            try {
-                db.db().close();
-            } catch (const fb::Error&) {
-            }
-            db.db().open();
-            return true;
-        });
-    }
-    ~Reconnect() override { core::SetReconnect({}); }
+    Reconnect() { contacts({u"Adamec Jozef"_s, u"Baláž Peter"_s}); }
 
-    // The program's attachment ends as a server restart would end it.
-    void cutConnection()
-    {
-        const qint64 own = scalar(u"select current_connection from rdb$database"_s).toLongLong();
-        auto other = db.attachAgain();
-        fb::Transaction tr(*other);
-        tr.start();
-        fb::Query cut(*other, tr);
-        cut.sql << u"delete from mon$attachments where mon$attachment_id = %1"_s.arg(own);
-        cut.execute();
-        tr.commit();
-    }
+    void cutConnection() { testsupport::cutConnection(db); }
 
     // Opens row 1 of the list for correction with the connection cut: one
     // question, Yes, the record shown whole, saved unchanged.
@@ -69,7 +45,7 @@ protected:
         auto list = openList<List>();
         ASSERT_TRUE(list->Locate(1));
         presenter.clear();
-        reconnects = 0;
+        reconnect.count = 0;
         cutConnection();
         presenter.answer(mrYes);
         expect<Form>([this](Form& f) {
@@ -83,12 +59,12 @@ protected:
         });
         key(Qt::Key_O);
         EXPECT_EQ(texts(), QStringList{kQuestion}) << texts().join(u" | "_s).toStdString();
-        EXPECT_EQ(reconnects, 1);
+        EXPECT_EQ(reconnect.count, 1);
         EXPECT_EQ(scalar(u"select adresar from %1 where jedin=1"_s.arg(table)).toInt(), 1)
             << "the customer shown again is saved again";
     }
 
-    int reconnects = 0;
+    testsupport::ReopeningReconnect reconnect{db.db()};
 };
 
 TEST_F(Reconnect, EveryFormWithALookupAsksOnceAndShowsAndSavesTheRecordOnTheNewConnection)
@@ -153,7 +129,7 @@ TEST_F(Reconnect, ACheckWithoutConnectionKeepsTheTypedEntryAndTheNextSaveStoresI
     });
     key(Qt::Key_P);
     EXPECT_EQ(texts(), QStringList{kQuestion});
-    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(reconnect.count, 1);
     EXPECT_EQ(scalar(u"select adresar||' '||typ from vyrobne_cisla where cislo='SN-5'"_s).toString(), u"2 Tlačiareň"_s);
 }
 

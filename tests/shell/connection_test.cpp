@@ -80,6 +80,33 @@ QString readUntil(QProcess& p, const QString& marker, int timeoutMs)
     return out;
 }
 
+// The real program copied into <folder>/bin with this configuration file
+// beside it; its path, empty when it could not be laid out.
+QString programWithIni(const QTemporaryDir& dir, const QByteArray& ini)
+{
+    const QString bin = dir.filePath(u"bin/Vovezaduva"_s);
+    QDir().mkpath(dir.filePath(u"bin"_s));
+    QFile file(dir.filePath(u"bin/Vovezaduva.ini"_s));
+    if (!QFile::copy(QStringLiteral(VOVEZADUVA_PROGRAM), bin) || !file.open(QIODevice::WriteOnly)
+        || file.write(ini) != ini.size())
+        return {};
+    return bin;
+}
+
+// Sends the signal and waits up to waitMs for the program to end: the
+// milliseconds it took, or -1 when it still ran (it is killed then).
+qint64 endBySignal(QProcess& program, int signal, int waitMs)
+{
+    ::kill(pid_t(program.processId()), signal);
+    QElapsedTimer ending;
+    ending.start();
+    if (program.waitForFinished(waitMs))
+        return ending.elapsed();
+    program.kill();
+    program.waitForFinished(5000);
+    return -1;
+}
+
 // A server that accepts the connection and never answers: the kernel takes
 // the connection into the listening socket's queue, nobody reads it.
 class SilentServer {
@@ -299,14 +326,8 @@ TEST(SessionEnd, SigtermWhileConnectingToASilentServerEndsTheProgram)
     SilentServer server;
     ASSERT_GT(server.port(), 0);
     QTemporaryDir dir;
-    const QString bin = dir.filePath(u"bin/Vovezaduva"_s);
-    QDir().mkpath(dir.filePath(u"bin"_s));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VOVEZADUVA_PROGRAM), bin));
-    {
-        QFile ini(dir.filePath(u"bin/Vovezaduva.ini"_s));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nShiftForClose=0\nDatabase=" + server.databaseName().toUtf8() + "\n");
-    }
+    const QString bin = programWithIni(dir, "[Settings]\nShiftForClose=0\nDatabase=" + server.databaseName().toUtf8() + "\n");
+    ASSERT_FALSE(bin.isEmpty());
     QProcess program;
     QProcessEnvironment env = ownUserEnvironment(dir.filePath(u"user"_s));
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -315,15 +336,7 @@ TEST(SessionEnd, SigtermWhileConnectingToASilentServerEndsTheProgram)
     program.start(bin, {});
     ASSERT_TRUE(program.waitForStarted(10000));
     EXPECT_FALSE(program.waitForFinished(3000)) << program.readAll().toStdString();
-    ::kill(pid_t(program.processId()), SIGTERM);
-    QElapsedTimer ending;
-    ending.start();
-    const bool ended = program.waitForFinished(3000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-    EXPECT_TRUE(ended) << "still running " << ending.elapsed() << " ms after the signal";
+    EXPECT_GE(endBySignal(program, SIGTERM, 3000), 0) << "still running 3 s after the signal";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 }
 
@@ -357,14 +370,8 @@ TEST(CommandLine, UpgradeByAUserWhoMayNotReadTheVersionIsRefused)
     testsupport::TestDatabase tdb(testsupport::TestDatabase::Level::Supported);
     tdb.db().close();  // the program opens the file alone
     QTemporaryDir dir;
-    const QString bin = dir.filePath(u"bin/Vovezaduva"_s);
-    QDir().mkpath(dir.filePath(u"bin"_s));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VOVEZADUVA_PROGRAM), bin));
-    {
-        QFile ini(dir.filePath(u"bin/Vovezaduva.ini"_s));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nDatabase=" + tdb.path().toUtf8() + "\nUser_Name=INY\nPassword=x\n");
-    }
+    const QString bin = programWithIni(dir, "[Settings]\nDatabase=" + tdb.path().toUtf8() + "\nUser_Name=INY\nPassword=x\n");
+    ASSERT_FALSE(bin.isEmpty());
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(bin, {u"--upgrade"_s});
@@ -405,15 +412,7 @@ TEST(SessionEnd, SigtermOrSighupWithTheUpgradeWindowOpenEndsTheProgram)
         ASSERT_TRUE(program.waitForStarted(10000));
         // A database at version 0: the program waits in the upgrade window.
         EXPECT_FALSE(program.waitForFinished(4000)) << program.readAll().toStdString();
-        ::kill(pid_t(program.processId()), signal);
-        QElapsedTimer ending;
-        ending.start();
-        const bool ended = program.waitForFinished(5000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        EXPECT_TRUE(ended) << "still running " << ending.elapsed() << " ms after the signal";
+        EXPECT_GE(endBySignal(program, signal, 5000), 0) << "still running 5 s after the signal";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
 
