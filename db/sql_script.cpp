@@ -25,9 +25,7 @@ QStringList splitScript(const QString& script)
             const auto m = setTerm.match(s);
             if (m.hasMatch())
                 terminator = m.captured(1);
-            else if (setBail.match(s).hasMatch())
-                ;
-            else if (s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0
+            else if (!setBail.match(s).hasMatch() && s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0
                      && s.compare(QLatin1String("COMMIT WORK"), Qt::CaseInsensitive) != 0)
                 statements << s; // isql's COMMIT: every statement is committed anyway
 
