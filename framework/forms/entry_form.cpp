@@ -283,40 +283,62 @@ void EntryForm::readRecord()
 {
     m_readVersion.reset();
     bool found = false;
+    bool lost = false;
+    const auto closeOnceShown = [this] {
+        // Nothing was typed yet. The form has to appear before it can close.
+        const int pass = m_pass;
+        QTimer::singleShot(0, this, [this, pass] {
+            if (pass == m_pass && isVisible())
+                done(mrCancel);
+        });
+    };
     // The read is short and committed: nothing stays open while the user types.
-    const bool read = core::RunUnitOfWork(m_transaction, [&] {
-        fb::Query query(m_database, m_transaction);
-        // The version before the row: a change between the two reads can only
-        // make the save ask once too often, never overwrite unasked.
-        const std::optional<qint64> version = Table.isEmpty() ? std::nullopt : storedVersion(query);
-        query.sql = ReadSql;
-        query.setParam(QStringLiteral("JEDIN"), RecordId);
-        query.execute();
-        if (query.eof()) {
-            query.close();
-            return;
-        }
-        found = true;
-        for (const Binding& b : m_bindings) {
-            if (!b.widget)
-                continue;
-            const int index = query.fieldIndex(b.column);
-            if (index >= 0)
-                readInto(b.control, query.field(index), b.byText);
-        }
-        RecordRead(query);
-        query.close();
-        m_readVersion = version;
-    });
-    if (!read || found)
+    const auto read = [&] {
+        return core::RunUnitOfWork(
+            m_transaction,
+            [&] {
+                fb::Query query(m_database, m_transaction);
+                // The version before the row: a change between the two reads can only
+                // make the save ask once too often, never overwrite unasked.
+                const std::optional<qint64> version = Table.isEmpty() ? std::nullopt : storedVersion(query);
+                query.sql = ReadSql;
+                query.setParam(QStringLiteral("JEDIN"), RecordId);
+                query.execute();
+                if (query.eof()) {
+                    query.close();
+                    return;
+                }
+                found = true;
+                for (const Binding& b : m_bindings) {
+                    if (!b.widget)
+                        continue;
+                    const int index = query.fieldIndex(b.column);
+                    if (index >= 0)
+                        readInto(b.control, query.field(index), b.byText);
+                }
+                RecordRead(query);
+                query.close();
+                m_readVersion = version;
+            },
+            core::UnitEnd::Commit, [&](const std::exception& e) {
+                const auto* error = dynamic_cast<const fb::Error*>(&e);
+                lost = error && fb::isConnectionLost(*error);
+            });
+    };
+    const quint64 attachment = m_database.generation();
+    bool ok = read();
+    // The connection was lost and made again after the question: read on the new one.
+    if (!ok && lost && m_database.generation() != attachment)
+        ok = read();
+    if (!ok) {
+        // A form that could not read its record must not be saved over it.
+        closeOnceShown();
+        return;
+    }
+    if (found)
         return;
     ErrorMessage(1012, mtInformation);
-    // Nothing was typed yet. The form has to appear before it can close.
-    const int pass = m_pass;
-    QTimer::singleShot(0, this, [this, pass] {
-        if (pass == m_pass && isVisible())
-            done(mrCancel);
-    });
+    closeOnceShown();
 }
 
 void EntryForm::setParams(fb::Query& query)

@@ -23,4 +23,13 @@ void shutdownEngine();
 // copy), else the root of the build the program came from.
 QString defaultFirebirdRoot(const QString& binDir);
 
+// Seconds an attachment to a server waits for it to answer before it gives up
+// (a server that accepts the connection and never answers).
+inline constexpr int kConnectTimeoutSeconds = 15;
+
+// Whether some thread is attaching to a database right now: an attach to a
+// silent server blocks its thread until the timeout, and the end of the
+// session must not wait for it.
+bool attachInProgress();
+
 } // namespace fb

@@ -307,7 +307,7 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         }
     }
     EXPECT_LT(w.btnObjednavky->x(), w.btnAdresar->x());
-    EXPECT_EQ(w.JvHotLinkApplicationName->text(), QStringLiteral("Vovezaduva - verzia 1.7.136.22"));
+    EXPECT_EQ(w.JvHotLinkApplicationName->text(), QStringLiteral("Vovezaduva - verzia " VOVEZADUVA_TEST_VERSION));
     // Not resizable.
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
 }
