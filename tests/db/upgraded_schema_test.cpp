@@ -56,7 +56,7 @@ TEST_F(UpgradedSchema, RecordsEveryVersionOnce)
 {
     const QList<QStringList> r =
         rows(t, QStringLiteral("select version, count(*) from database_updates group by version order by version"));
-    ASSERT_EQ(r.size(), 134);
+    ASSERT_EQ(r.size(), 142);
     for (int i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i][0].toInt(), i + 1);
         EXPECT_EQ(r[i][1], QStringLiteral("1"));
@@ -481,9 +481,9 @@ TEST(UpgradeData, SupplierNameCopyAppliesOnADatabaseAtThePreviousVersion)
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (1, 1, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (2, 2, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (3, null, 'Tlačiareň')"));
-    ASSERT_TRUE(upgradeTo(134));
+    ASSERT_TRUE(upgradeTo(142));
 
-    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 134);
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 142);
     EXPECT_EQ(rows(t, QStringLiteral("select jedin, adresar_nazov, typ_x from vyrobne_cisla order by jedin")),
               (QList<QStringList>{{"1", "Beta, Žilina", "TLACIAREN"},
                                   {"2", "Alfa, Nitra", "TLACIAREN"},
