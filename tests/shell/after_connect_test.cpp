@@ -31,7 +31,7 @@ protected:
 
     AfterConnectResult connect()
     {
-        shell::AfterConnectContext ctx{t.db(), IBDT, settings, rights, 142, QStringLiteral("PC-TEST"), {}};
+        shell::AfterConnectContext ctx{t.db(), IBDT, settings, rights, 146, QStringLiteral("PC-TEST"), {}};
         ctx.showUpgradeWindow = showUpgradeWindow;
         return shell::IBDAfterConnect(ctx);
     }
@@ -77,8 +77,8 @@ TEST_F(AfterConnect, NewerDatabaseEndsTheProgramWithErr3009)
     t.exec(QStringLiteral("insert into database_updates (version, updated) values (150, current_timestamp)"));
     EXPECT_EQ(connect(), AfterConnectResult::EndProgram);
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, message(3009, 150, 142));
-    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("Verzia databázy: 150\r\nPodpora databázy verzie: 142")));
+    EXPECT_EQ(presenter.last().text, message(3009, 150, 146));
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("Verzia databázy: 150\r\nPodpora databázy verzie: 146")));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
     EXPECT_EQ(presenter.last().type, mtError);
     EXPECT_FALSE(settings.POSTA_ZAEVIDOVAL_VISIBLE);  // nothing after the check ran
@@ -91,7 +91,7 @@ TEST_F(AfterConnectOnBase, OlderDatabaseNotUpgradedEndsTheProgramWithErr3010)
     EXPECT_EQ(connect(), AfterConnectResult::EndProgram);
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, message(3010, 0, 142));
+    EXPECT_EQ(presenter.last().text, message(3010, 0, 146));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
 }
 
@@ -110,7 +110,7 @@ TEST_F(AfterConnectOnBase, OlderDatabaseIsUpgradedInTheWindowAndTheStepGoesOn)
     pressGo.start(10);
     EXPECT_EQ(connect(), AfterConnectResult::Continue);
     EXPECT_TRUE(presenter.empty());
-    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 142);
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 146);
     EXPECT_EQ(settings.VYR_CISLA_TYPDNI, 14);
 }
 
