@@ -21,8 +21,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
+#include <QHorizontalBarSeries>
 #include <QPushButton>
 #include <QShortcut>
 #include <QValueAxis>
@@ -252,40 +251,62 @@ void TfrmPrehlad::drawReceivedSettled(fb::Transaction& tr, int year)
 
 void TfrmPrehlad::drawStatesToday(fb::Transaction& tr, int year)
 {
-    const QString title = u"Dnešný stav prípadov prijatých v roku %1"_s.arg(year);
+    const QString title = u"Dnešný stav prípadov prijatých v roku %1 (podiel v %)"_s.arg(year);
     QChartView* view = charts[StatesToday];
     if (!m_cases)
         return noAccess(view, title);
     const QList<overview::StateCount> states = overview::QueryStatesToday(m_db, tr, year);
     QChart* chart = freshChart(view, title);
-    chart->legend()->setVisible(false);
+    // One row per state text (the two lists share several), a bar per kind:
+    // its share of that kind's cases, so the two compare at a glance.
+    QStringList categories;
+    for (const overview::StateCount& s : states)
+        if (!categories.contains(s.text))
+            categories << s.text;
+    auto* series = new QHorizontalBarSeries;
     const std::pair<int, QString> kinds[] = {{overview::kComplaints, u"Reklamácie"_s},
                                              {overview::kService, u"Servis"_s}};
     for (const auto& [kind, name] : kinds) {
-        auto* pie = new QPieSeries;
-        pie->setName(name);
-        pie->setPieSize(0.55);
-        pie->setHorizontalPosition(kind == overview::kComplaints ? 0.27 : 0.75);
         qint64 total = 0;
         for (const overview::StateCount& s : states)
             total += s.kind == kind ? s.count : 0;
-        for (const overview::StateCount& s : states) {
-            if (s.kind != kind || s.count == 0)
-                continue;
-            QPieSlice* slice = pie->append(s.text, double(s.count));
-            slice->setLabel(u"%1: %2 (%3 %)"_s.arg(s.text).arg(s.count).arg(
-                QLocale().toString(100.0 * double(s.count) / double(total), 'f', 1)));
-            slice->setLabelVisible(true);
-            slice->setLabelArmLengthFactor(0.08);
+        auto* set = new QBarSet(u"%1 (%2)"_s.arg(name).arg(total));
+        for (const QString& category : categories) {
+            qint64 count = 0;
+            for (const overview::StateCount& s : states)
+                count += (s.kind == kind && s.text == category) ? s.count : 0;
+            *set << (total > 0 ? 100.0 * double(count) / double(total) : 0.0);
         }
-        if (total == 0) {
-            QPieSlice* slice = pie->append(name + u": žiadne"_s, 1);
-            slice->setColor(Qt::lightGray);
-            slice->setLabelVisible(true);
-        }
-        chart->addSeries(pie);
+        series->append(set);
     }
-    chart->setTitle(title + u"\nvľavo reklamácie, vpravo servis"_s);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(u"@value %"_s);
+    series->setLabelsPrecision(3);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    chart->addSeries(series);
+    // The categories top down in the order of the lists.
+    std::reverse(categories.begin(), categories.end());
+    for (QBarSet* set : series->barSets()) {
+        QList<qreal> values;
+        for (int i = set->count() - 1; i >= 0; --i)
+            values << set->at(i);
+        set->remove(0, set->count());
+        set->append(values);
+    }
+    auto* y = new QBarCategoryAxis;
+    y->append(categories);
+    chart->addAxis(y, Qt::AlignLeft);
+    auto* x = new QValueAxis;
+    qreal widest = 0;
+    for (QBarSet* set : series->barSets())
+        for (int i = 0; i < set->count(); ++i)
+            widest = std::max(widest, set->at(i));
+    // Room beside the widest bar for its label.
+    x->setRange(0, std::min(100.0, (std::floor(widest / 10) + 2) * 10));
+    x->setLabelFormat(u"%.0f"_s);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(y);
+    series->attachAxis(x);
 }
 
 void TfrmPrehlad::drawDaysToSettle(fb::Transaction& tr, int year)
@@ -329,6 +350,7 @@ void TfrmPrehlad::drawJournal(fb::Transaction& tr, int year)
     auto* balance = new QLineSeries;
     balance->setName(u"Saldo"_s);
     balance->setPointsVisible(true);
+    balance->setPen(QPen(QColor(192, 57, 43), 2.5));
     double maximum = 0;
     double minimum = 0;
     for (int m = 0; m < 12; ++m) {

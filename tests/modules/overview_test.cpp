@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineSeries>
-#include <QPieSeries>
 
 #include <map>
 
@@ -176,12 +175,16 @@ TEST_F(Prehlad, TheWindowDrawsTheChosenYearsFiguresPrintsAndSavesAChart)
         EXPECT_EQ(bars->barSets()[0]->at(m), double(e.counts.complaintsReceived[std::size_t(m)]));
         EXPECT_EQ(bars->barSets()[3]->at(m), double(e.counts.serviceSettled[std::size_t(m)]));
     }
-    const QList<QAbstractSeries*> pies = w.charts[TfrmPrehlad::StatesToday]->chart()->series();
-    ASSERT_EQ(pies.size(), 2);
+    // Each kind's shares of its cases add up to the whole.
+    auto* shares = qobject_cast<QAbstractBarSeries*>(w.charts[TfrmPrehlad::StatesToday]->chart()->series().value(0));
+    ASSERT_NE(shares, nullptr);
+    ASSERT_EQ(shares->barSets().size(), 2);
+    for (QBarSet* set : shares->barSets())
+        EXPECT_NEAR(set->sum(), 100.0, 1e-9) << set->label().toStdString();
     qint64 complaints = 0;
     for (const auto& [k, n] : e.states)
         complaints += k.first == overview::kComplaints ? n : 0;
-    EXPECT_EQ(qobject_cast<QPieSeries*>(pies[0])->sum(), double(complaints));
+    EXPECT_EQ(shares->barSets()[0]->label(), u"Reklamácie (%1)"_s.arg(complaints));
     auto* money = qobject_cast<QBarSeries*>(w.charts[TfrmPrehlad::Journal]->chart()->series().value(0));
     auto* balance = qobject_cast<QLineSeries*>(w.charts[TfrmPrehlad::Journal]->chart()->series().value(1));
     ASSERT_NE(money, nullptr);
