@@ -415,10 +415,11 @@ void TfrmPrehlad::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-QImage TfrmPrehlad::ChartImage(int figure, QSize size) const
+QImage TfrmPrehlad::ChartImage(int figure, QSize size, qreal ratio) const
 {
     QChartView* view = charts[std::size_t(figure)];
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QChart* chart = view->chart();
     // The chart laid out at the image's size, then given back to the view's.

@@ -44,8 +44,9 @@ public:
     void Refresh();
     int CurrentFigure() const { return m_current; }
     void SetCurrentFigure(int figure);
-    // The current chart as an image of the given size.
-    QImage ChartImage(int figure, QSize size = QSize(1600, 1000)) const;
+    // A chart laid out at size (its texts keep their size) and drawn at
+    // ratio pixels per unit: sharp on paper, readable as a picture.
+    QImage ChartImage(int figure, QSize size = QSize(1000, 625), qreal ratio = 2) const;
     // Through the preview (print and PDF there).
     void btnTlacClick();
     // Asks for a file name and saves the current chart as PNG; false when

@@ -217,7 +217,7 @@ TEST_F(Prehlad, TheWindowDrawsTheChosenYearsFiguresPrintsAndSavesAChart)
 
     QTest::keyClick(w.charts[3], Qt::Key_S, Qt::ControlModifier);
     const QImage saved(png);
-    EXPECT_EQ(saved.size(), QSize(1600, 1000));
+    EXPECT_EQ(saved.size(), QSize(2000, 1250));
     EXPECT_TRUE(presenter.empty());
 
     // A file that cannot be written is said so.

@@ -419,6 +419,8 @@ TEST_F(Screenshots, OverviewOfAYear)
     overview.resize(1240, 860);
     overview.SetYear(QDate::currentDate().year() - 1);
     overview.SetCurrentFigure(TfrmPrehlad::Journal);
+    // As saved by Ctrl+S; the window shows the chart as before.
+    EXPECT_TRUE(overview.ChartImage(TfrmPrehlad::Journal).save(QDir(folder).filePath(u"overview_chart.png"_s)));
     save(overview, u"overview.png"_s);
     overview.done(mrCancel);
 }
