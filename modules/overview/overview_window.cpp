@@ -279,10 +279,6 @@ void TfrmPrehlad::drawStatesToday(fb::Transaction& tr, int year)
         }
         series->append(set);
     }
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(u"@value %"_s);
-    series->setLabelsPrecision(3);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     // The categories top down in the order of the lists.
     std::reverse(categories.begin(), categories.end());
@@ -307,6 +303,12 @@ void TfrmPrehlad::drawStatesToday(fb::Transaction& tr, int year)
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(y);
     series->attachAxis(x);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(u"@value %"_s);
+    series->setLabelsPrecision(3);
+    for (QBarSet* set : series->barSets())
+        set->setLabelColor(Qt::black);
+    series->setLabelsVisible(true);
 }
 
 void TfrmPrehlad::drawDaysToSettle(fb::Transaction& tr, int year)
