@@ -1,5 +1,7 @@
 #include "shell/after_connect.h"
 
+#include "core/workstation.h"
+
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
@@ -151,6 +153,7 @@ AfterConnectResult IBDAfterConnect(AfterConnectContext& ctx)
         repairServisGenerator(ibs);
         NacitajNastavenia(ibs, ctx.settings);
         NacitajPristupy(ibs, ctx.computerName, ctx.rights);
+        OznacPracovisko(ibs, ctx.computerName);
         ibs.close();
     });
     return AfterConnectResult::Continue;

@@ -245,6 +245,17 @@ void TfrmMain::buildWindow()
         previous = b;
     }
 
+    btnPrehlad = new TKvoBtn(QStringLiteral("&8. Prehľad"), this);
+    btnPrehlad->setObjectName(QStringLiteral("btnPrehlad"));
+    btnPrehlad->setIcon(shell::moduleIcon(btnPrehlad->objectName()));
+    btnPrehlad->setIconSize(QSize(32, 32));
+    btnPrehlad->setMinimumSize(210, 46);
+    btnPrehlad->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
+    btnPrehlad->setEnabled(moduleFor(btnPrehlad->objectName()) != nullptr);
+    connect(btnPrehlad, &TKvoBtn::clicked, this, &TfrmMain::btnPrehladClick);
+    grid->addWidget(btnPrehlad, 7, 0);
+    setTabOrder(previous, btnPrehlad);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
@@ -394,6 +405,11 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
     // A button's letter works without Alt, as it always has in this window.
     if (mods == Qt::NoModifier && !event->text().isEmpty()) {
         const QChar key = event->text().at(0).toUpper();
+        if (key == QLatin1Char('8') && btnPrehlad->isEnabled()) {
+            btnPrehlad->setFocus();
+            btnPrehlad->click();
+            return;
+        }
         for (const shell::MainButton& b : shell::mainButtons()) {
             if (mnemonicOf(QString::fromUtf8(b.caption)) != key)
                 continue;
@@ -456,6 +472,17 @@ void TfrmMain::btnPostaZnackyClick() { openModule(QStringLiteral("btnPostaZnacky
 void TfrmMain::btnPristupovePravaClick() { openModule(QStringLiteral("btnPristupovePrava")); }
 void TfrmMain::btnNastaveniaClick() { openModule(QStringLiteral("btnNastavenia")); }
 void TfrmMain::btnZalohovanieClick() { openModule(QStringLiteral("btnZalohovanie")); }
+
+void TfrmMain::btnPrehladClick()
+{
+    // Charts of what this workstation may list: the cases, the journal, or both.
+    if (!PristupovePrava[size_t(REKLAMACIE_SELECT)] && !PristupovePrava[size_t(SERVIS_SELECT)]
+        && !PristupovePrava[size_t(DENNIK_SELECT)]) {
+        PristupZamietnuty();
+        return;
+    }
+    openModule(QStringLiteral("btnPrehlad"));
+}
 
 void TfrmMain::JvHotLinkWebClick()
 {

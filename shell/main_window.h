@@ -98,6 +98,8 @@ public:
     TKvoBtn* btnPristupovePrava;
     TKvoBtn* btnNastavenia;
     TKvoBtn* btnZalohovanie;
+    // "&8. Prehľad": the year in charts, outside the table of module buttons.
+    TKvoBtn* btnPrehlad;
 
     void NastavPristupy(bool value);
     bool NastaveniaBooleanRead(const QString& key);
@@ -135,6 +137,7 @@ public slots:
     void btnPristupovePravaClick();
     void btnNastaveniaClick();
     void btnZalohovanieClick();
+    void btnPrehladClick();
     void JvHotLinkWebClick();
     void JvHotLinkeMailClick();
 

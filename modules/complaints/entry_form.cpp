@@ -16,6 +16,7 @@
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_history.h"
 #include "modules/serials/list_window.h"
 #include "platform/fb/query.h"
 
@@ -114,7 +115,8 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBStav = framework::ValueListCombo(db, u"stav_reklamacie"_s, u"cislo<10"_s, 50, this);
     eDBStav->setObjectName(u"eDBStav"_s);
     eDBStav->setRequired(true);
-    AddRow(u"Stav reklamácie:"_s, eDBStav);
+    btnHistoria = modules::AddHistoryButton(*this, modules::kHistoriaReklamacie);
+    AddRow(u"Stav reklamácie:"_s, eDBStav, btnHistoria);
 
     eDBVratene = new TIBCheckBox(this);
     eDBVratene->setObjectName(u"eDBVratene"_s);

@@ -10,6 +10,7 @@
 #include "framework/forms/serial_history.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_history.h"
 #include "platform/fb/query.h"
 
 #include <QDate>
@@ -106,7 +107,8 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBStav = framework::ValueListCombo(db, u"stav_servisu"_s, {}, 50, this);
     eDBStav->setObjectName(u"eDBStav"_s);
     eDBStav->setRequired(true);
-    AddRow(u"Stav opravy:"_s, eDBStav);
+    btnHistoria = modules::AddHistoryButton(*this, modules::kHistoriaServis);
+    AddRow(u"Stav opravy:"_s, eDBStav, btnHistoria);
 
     chkVrateneZakaznikovi = new TIBCheckBox(u"Výrobok bol zákazníkovi vrátený:"_s, this);
     chkVrateneZakaznikovi->setObjectName(u"chkVrateneZakaznikovi"_s);

@@ -187,6 +187,9 @@ TEST_F(UpgradedSchema, IndexesCoverTheirColumns)
         {"IDX_VYROBNE_CISLA_DATUM", "VYROBNE_CISLA", "DATUM"},   {"IDX_VYROBNE_CISLA_TYP", "VYROBNE_CISLA", "TYP"},
         {"IDX_VYROBNE_CISLA_CISLO", "VYROBNE_CISLA", "CISLO"},   {"IDX_VYROBNE_CISLA_TYP_X", "VYROBNE_CISLA", "TYP_X"},
         {"IDX_REKLAMACIE_DATUM", "REKLAMACIE", "DATUM"},         {"IDX_REKLAMACIE_CISLO", "REKLAMACIE", "CISLO"},
+        // The overview's year ranges.
+        {"IDX_REKLAMACIE_DATUM_VRATENIA", "REKLAMACIE", "DATUM_VRATENIA"}, {"IDX_SERVIS_DATUM", "SERVIS", "DATUM"},
+        {"IDX_SERVIS_DATUM_VRATENIA", "SERVIS", "DATUM_VRATENIA"},         {"IDX_DENNIK_DATUM", "DENNIK", "DATUM"},
     };
     QMap<QString, QStringList> actual;
     for (const QStringList& r : rows(t, QStringLiteral(
@@ -202,7 +205,7 @@ TEST_F(UpgradedSchema, ProgramObjectsExist)
     EXPECT_EQ(names(t, QStringLiteral("select rdb$relation_name from rdb$relations where rdb$view_blr is not null")),
               (QSet<QString>{"DRUHY_DOKLADOV_COMBO", "POSTA_ZNACKY_COMBO"}));
     EXPECT_EQ(names(t, QStringLiteral("select rdb$procedure_name from rdb$procedures")),
-              QSet<QString>{"NASTAVENIA_ZAPIS"});
+              (QSet<QString>{"NASTAVENIA_ZAPIS", "HISTORIA_ZMIEN_TEXT"}));
     // Before insert or update (type 17) on their tables.
     const QSet<QString> triggers = names(t, QStringLiteral(
         "select trim(rdb$trigger_name) || ' ' || trim(rdb$relation_name) || ' ' || rdb$trigger_type from rdb$triggers "
@@ -481,9 +484,9 @@ TEST(UpgradeData, SupplierNameCopyAppliesOnADatabaseAtThePreviousVersion)
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (1, 1, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (2, 2, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (3, null, 'Tlačiareň')"));
-    ASSERT_TRUE(upgradeTo(134));
+    ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED));
 
-    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 134);
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), VOVEZADUVA_TEST_SUPPORTED);
     EXPECT_EQ(rows(t, QStringLiteral("select jedin, adresar_nazov, typ_x from vyrobne_cisla order by jedin")),
               (QList<QStringList>{{"1", "Beta, Žilina", "TLACIAREN"},
                                   {"2", "Alfa, Nitra", "TLACIAREN"},

@@ -431,4 +431,21 @@ TEST_F(ReklamacieTlac, TheSecondPageWithTheOutcomeComesOnlyWithTheSetting)
     }
 }
 
+TEST_F(ReklamacieTlac, TheSecondPageListsTheComplaintsRecordedChanges)
+{
+    complaint(1, 1, 0, u"Notebook Lenovo"_s);
+    exec(u"update reklamacie set stav=5, odoslane_adresar=3 where jedin=1"_s);
+    ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU = true;
+    auto list = openList<TfrmEReklamacie>();
+    expectPrint();
+    key(Qt::Key_T);
+    const QString text = pdfText();
+    ASSERT_TRUE(text.contains(u"História reklamácie"_s)) << text.toStdString();
+    const QString history = text.mid(text.indexOf(u"História reklamácie"_s));
+    for (const QString& s : {u"Stav: – » nevybavené"_s, u"Predpokladaný dátum: – » 17.05.2024"_s,
+                             u"Stav: nevybavené » v servise"_s, u"Postúpená komu: – » Comp Dodávateľ, Žilina"_s})
+        EXPECT_TRUE(history.contains(s)) << s.toStdString() << "\n" << history.toStdString();
+    EXPECT_LT(history.indexOf(u"» nevybavené"_s), history.indexOf(u"» v servise"_s)) << "oldest first";
+}
+
 } // namespace

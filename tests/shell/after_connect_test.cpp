@@ -72,6 +72,14 @@ TEST_F(AfterConnect, AtTheSupportedVersionLoadsSettingsAndRightsWithoutAWord)
         EXPECT_TRUE(right);
 }
 
+// The database's history triggers write this name beside every change the
+// workstation makes.
+TEST_F(AfterConnect, NamesTheAttachmentAfterTheWorkstation)
+{
+    EXPECT_EQ(connect(), AfterConnectResult::Continue);
+    EXPECT_EQ(t.scalar(QStringLiteral("select historia_pocitac() from rdb$database")).toString(), QStringLiteral("PC-TEST"));
+}
+
 TEST_F(AfterConnect, NewerDatabaseEndsTheProgramWithErr3009)
 {
     t.exec(QStringLiteral("insert into database_updates (version, updated) values (%1, current_timestamp)").arg(VOVEZADUVA_TEST_SUPPORTED + 6));

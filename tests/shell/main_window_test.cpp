@@ -408,6 +408,41 @@ TEST_F(MainWindow, ButtonLettersWorkWithoutAlt)
     EXPECT_TRUE(mainVisibleWhileModal);
 }
 
+// "8. Prehľad" sits beside the module buttons: its key, and the refusal
+// when the workstation may list neither the cases nor the journal.
+TEST_F(MainWindow, EightOpensTheOverviewUnlessNoneOfItsListsIsAllowed)
+{
+    testsupport::TestDatabase tdb;
+    useDatabase(tdb.path());
+    addModule("btnPrehlad");
+    struct Case {
+        std::vector<TPravo> allowed;
+        bool opens;
+    } cases[] = {
+        {{DENNIK_SELECT}, true},
+        {{REKLAMACIE_SELECT}, true},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        env.afterConnect = [&c](shell::AfterConnectContext& ctx) {
+            NastavPristupy(ctx.rights, false);
+            for (TPravo r : c.allowed)
+                ctx.rights[std::size_t(r)] = true;
+            return shell::AfterConnectResult::Continue;
+        };
+        presenter.requests.clear();
+        lastModule = nullptr;
+        mainVisibleWhileModal = true;
+        TfrmMain w(env);
+        w.show();
+        EXPECT_EQ(w.btnPrehlad->text(), QStringLiteral("&8. Prehľad"));
+        QTest::keyClick(&w, Qt::Key_8);
+        EXPECT_EQ(!mainVisibleWhileModal, c.opens);
+        EXPECT_EQ(presenter.count(), c.opens ? 0 : 1);
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
 TEST_F(MainWindow, EscapeAndShiftForClose)
 {
     testsupport::TestDatabase tdb;

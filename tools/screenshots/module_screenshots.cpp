@@ -8,6 +8,7 @@
 #include "controls/validated_edit.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
+#include "modules/cases/case_history.h"
 #include "modules/complaints/entry_form.h"
 #include "modules/complaints/list_window.h"
 #include "modules/journal/journal_form.h"
@@ -18,6 +19,7 @@
 #include "modules/mail/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
+#include "modules/overview/overview_window.h"
 #include "shell/settings_window.h"
 #include "shell/rights_list_window.h"
 #include "shell/rights_entry_form.h"
@@ -29,6 +31,7 @@
 #include "modules/work/list_window.h"
 #include "modules/work/entry_form.h"
 #include "core/settings_store.h"
+#include "core/workstation.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
 #include "shell/overdue_line.h"
@@ -358,6 +361,68 @@ TEST_F(Screenshots, MailDiscardProposal)
     proposal.resize(820, 460);
     save(proposal, u"discard_proposal.png"_s);
     proposal.done(mrCancel);
+}
+
+TEST_F(Screenshots, CaseHistoryAndTheSerialNumbersCasesWithTheirChanges)
+{
+    // A complaint that went through a few hands: the shop, the workshop, the shop again.
+    const QString cislo = scalar(u"select first 1 cislo from (select cislo from reklamacie union all "
+                                 "select cislo from servis) group by cislo order by count(*) desc, cislo"_s).toString();
+    const qint64 jedin = scalar(u"select min(jedin) from reklamacie where cislo='%1'"_s.arg(cislo)).toLongLong();
+    const qint64 komu = scalar(u"select min(jedin) from adresar"_s).toLongLong();
+    auto as = [this](const QString& pc, const QString& sql) {
+        fb::Transaction tr(db.db());
+        tr.start();
+        fb::Query q(db.db(), tr);
+        OznacPracovisko(q, pc);
+        q.sql = QStringList{sql};
+        q.execute();
+        tr.commit();
+    };
+    as(u"PREDAJNA-1"_s, u"update reklamacie set stav=0 where jedin=%1"_s.arg(jedin));
+    as(u"DIELNA"_s, u"update reklamacie set stav=5, odoslane_datum=current_date-6, odoslane_adresar=%1 where jedin=%2"_s
+                         .arg(komu)
+                         .arg(jedin));
+    as(u"DIELNA"_s, u"update reklamacie set datum_predpokladany=current_date+7 where jedin=%1"_s.arg(jedin));
+    as(u"PREDAJNA-2"_s, u"update reklamacie set stav=1 where jedin=%1"_s.arg(jedin));
+
+    TfrmEHistoriaZmien history(db.db(), modules::kHistoriaReklamacie, jedin);
+    activate(&history);
+    history.resize(900, 360);
+    save(history, u"case_history.png"_s);
+    history.done(mrCancel);
+
+    TfrmEVyrobneCislaHistoria serial(db.db(), cislo);
+    activate(&serial);
+    serial.resize(900, 520);
+    serial.Locate(jedin * 2);
+    save(serial, u"serial_history.png"_s);
+    serial.done(mrCancel);
+}
+
+TEST_F(Screenshots, OverviewOfAYear)
+{
+    demodata::Counts more;
+    more.addresses = 40;
+    more.orders = 10;
+    more.archived = 1;
+    more.complaints = 900;
+    more.service = 700;
+    more.serialNumbers = 20;
+    more.journal = 2000;
+    more.mail = 10;
+    more.work = 10;
+    more.spanDays = 2 * 365;
+    demodata::fill(db.db(), more);
+    TfrmPrehlad overview(db.db(), true, true);
+    activate(&overview);
+    overview.resize(1240, 860);
+    overview.SetYear(QDate::currentDate().year() - 1);
+    overview.SetCurrentFigure(TfrmPrehlad::Journal);
+    // As saved by Ctrl+S; the window shows the chart as before.
+    EXPECT_TRUE(overview.ChartImage(TfrmPrehlad::Journal).save(QDir(folder).filePath(u"overview_chart.png"_s)));
+    save(overview, u"overview.png"_s);
+    overview.done(mrCancel);
 }
 
 } // namespace
