@@ -355,7 +355,8 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
         long code;          // the message number shown on saving; 0: a text message
         QString message;    // the start of a text message
     } cases[] = {
-        {"negative", [](TfrmEDennikPridaj&) { type(u"-5"_s); }, 1036, {}},
+        // Put there past the typing guard, which refuses a typed minus at once.
+        {"negative", [](TfrmEDennikPridaj& f) { f.eDBPrijem->setValue(-5); }, 1036, {}},
         {"over the column's range", [](TfrmEDennikPridaj&) { type(u"1000000000"_s); }, 0,
          u"Zadaná hodnota je väčšia ako povolená."_s},
     };
@@ -383,6 +384,35 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
             EXPECT_TRUE(presenter.last().text.startsWith(c.message)) << presenter.last().text.toStdString();
         EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 0) << c.name;
     }
+}
+
+// A minus typed into either amount is refused as it is typed, with the
+// message; the junk around it never reaches the stored amount.
+TEST_F(Financie, AMinusTypedIntoAnAmountIsRefusedAtOnce)
+{
+    for (const bool prijem : {true, false}) {
+        presenter.clear();
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            f.eDBClenenie->FindIt(prijem ? 1 : 2);
+            TIBCurrencyEdit* amount = prijem ? f.eDBPrijem : f.eDBVydaj;
+            ASSERT_TRUE(amount->isVisible());
+            amount->setFocus();
+            type(u"abc-12,5x"_s);
+            EXPECT_EQ(codes(), QList<long>{1036}) << prijem;
+            EXPECT_EQ(amount->text(), u"12,5"_s);
+            key(Qt::Key_F12);
+        });
+        EXPECT_EQ(framework::ExecModal(f), mrOk);
+    }
+    EXPECT_EQ(scalar(u"select list(coalesce(cast(prijem as varchar(20)), '-') || '/' || "
+                     "coalesce(cast(vydaj as varchar(20)), '-'), ' ') from (select prijem, vydaj from dennik order by jedin)"_s)
+                  .toString(),
+              u"12.50/- -/12.50"_s);
 }
 
 TEST_F(Financie, LettersAndAPastedThousandsSeparatorNeverReachTheAmount)
