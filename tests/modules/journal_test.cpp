@@ -70,6 +70,22 @@ protected:
         return t;
     }
 
+    // A new entry's form (type 1, partner 1, the category) run modally
+    // through act; how it closed.
+    int runNewEntry(int clenenie, const std::function<void(TfrmEDennikPridaj&)>& act)
+    {
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            f.eDBClenenie->FindIt(clenenie);
+            act(f);
+        });
+        return framework::ExecModal(f);
+    }
+
     QString row(int jedin)
     {
         return scalar(u"select druh_dokladu||'|'||datum||'|'||adresar||'|'||coalesce(adresar2,'-')||'|'||"
@@ -362,13 +378,7 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
     };
     for (const Case& c : cases) {
         presenter.clear();
-        TfrmEDennikPridaj f(db.db());
-        f.ClearAll();
-        f.Tag = framework::emAdd;
-        expectModal([&](QDialog&) {
-            f.eDBDruhDokladu->FindIt(1);
-            f.eDBAdresar->FindIt(1);
-            f.eDBClenenie->FindIt(3);
+        const int closed = runNewEntry(3, [&](TfrmEDennikPridaj& f) {
             f.eDBPrijem->setFocus();
             c.act(f);
             key(Qt::Key_F12);
@@ -376,7 +386,7 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
             EXPECT_EQ(focused(), f.eDBPrijem) << c.name;
             key(Qt::Key_Escape);
         });
-        EXPECT_EQ(framework::ExecModal(f), mrCancel);
+        EXPECT_EQ(closed, mrCancel);
         ASSERT_FALSE(presenter.empty()) << c.name;
         if (c.code)
             EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
@@ -392,13 +402,7 @@ TEST_F(Financie, AMinusTypedIntoAnAmountIsRefusedAtOnce)
 {
     for (const bool prijem : {true, false}) {
         presenter.clear();
-        TfrmEDennikPridaj f(db.db());
-        f.ClearAll();
-        f.Tag = framework::emAdd;
-        expectModal([&](QDialog&) {
-            f.eDBDruhDokladu->FindIt(1);
-            f.eDBAdresar->FindIt(1);
-            f.eDBClenenie->FindIt(prijem ? 1 : 2);
+        const int closed = runNewEntry(prijem ? 1 : 2, [&](TfrmEDennikPridaj& f) {
             TIBCurrencyEdit* amount = prijem ? f.eDBPrijem : f.eDBVydaj;
             ASSERT_TRUE(amount->isVisible());
             amount->setFocus();
@@ -407,7 +411,7 @@ TEST_F(Financie, AMinusTypedIntoAnAmountIsRefusedAtOnce)
             EXPECT_EQ(amount->text(), u"12,5"_s);
             key(Qt::Key_F12);
         });
-        EXPECT_EQ(framework::ExecModal(f), mrOk);
+        EXPECT_EQ(closed, mrOk);
     }
     EXPECT_EQ(scalar(u"select list(coalesce(cast(prijem as varchar(20)), '-') || '/' || "
                      "coalesce(cast(vydaj as varchar(20)), '-'), ' ') from (select prijem, vydaj from dennik order by jedin)"_s)
