@@ -221,7 +221,7 @@ TEST(UpgradeCommand, ExitCodeSaysWhetherTheDatabaseIsAtTheSupportedVersion)
     }
     {
         TestDatabase newer(TestDatabase::Level::Supported);
-        newer.exec(QStringLiteral("insert into database_updates (version, updated) values (135, current_timestamp)"));
+        newer.exec(QStringLiteral("insert into database_updates (version, updated) values (136, current_timestamp)"));
         EXPECT_EQ(upgrade(newer), 1);
     }
     {
