@@ -109,6 +109,17 @@ void TIBCurrencyEdit::fail(const std::function<void()>& show)
     HasError();
 }
 
+void TIBCurrencyEdit::minusRefused()
+{
+    m_tracker.beforeMessage();
+    {
+        controls::ErrorFlash flash(this);
+        if (AllowNegativeErrorText)
+            ErrorMessage(AllowNegativeErrorText, mtError);
+    }
+    m_tracker.takeFocus();
+}
+
 bool TIBCurrencyEdit::IsError()
 {
     if (m_readOnly)

@@ -67,7 +67,11 @@ public:
 
     QSize sizeHint() const override;
 
+    bool negativeAllowed() const override { return AllowNegative; }
+
 protected:
+    // A minus typed where negatives are not allowed: the sign message at once.
+    void minusRefused() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -25,6 +25,8 @@ public:
         const QChar sep = controls::decimalSeparator();
         input.replace(QLatin1Char('.'), sep);
         input.replace(QLatin1Char(','), sep);
+        if (!m_edit->negativeAllowed() && input.startsWith(QLatin1Char('-')))
+            return Invalid;
         const int decimals = m_edit->Decimals();
         const QString pattern = decimals > 0
                                   ? QStringLiteral("^-?[0-9]*(%1[0-9]{0,%2})?$")
@@ -114,6 +116,11 @@ bool TNumEdit::typeChar(QChar ch)
 {
     const QChar sep = controls::decimalSeparator();
     if (ch == QLatin1Char('-')) {
+        // Taking a stored minus away is always allowed.
+        if (!negativeAllowed() && !text().startsWith(QLatin1Char('-'))) {
+            minusRefused();
+            return false;
+        }
         toggleSign();
         return true;
     }

@@ -27,12 +27,18 @@ public:
     // The text as a number (empty, "-" and "," read as 0).
     static double parse(const QString& text);
 
+    // Whether a minus may make the value negative; a field that refuses it
+    // says so in minusRefused() and keeps its number.
+    virtual bool negativeAllowed() const { return true; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
     // A typed character the edit accepts, applied to the text; false when dropped.
     bool typeChar(QChar ch);
+
+    virtual void minusRefused() {}
 
 private:
     void toggleSign();

@@ -549,11 +549,17 @@ void TDbGridKvo::PrintGrid()
         DataSet* ds = dataSet();
         WalkDataSet([&] {
             QStringList row;
+            QVariantList values;
             for (int i : shown) {
                 const int field = ColumnField(i);
-                row << (field < 0 ? QString() : ds->displayText(ds->recNo(), field));
+                const bool blob = field < 0 || ds->isBlobField(field);
+                // The text as the grid shows it, in the column's format.
+                row << (field < 0 ? QString()
+                                  : framework::DataSetModel::formattedText(*ds, ds->recNo(), field, Column(i)->DisplayFormat));
+                values << (blob ? QVariant() : ds->value(ds->recNo(), field));
             }
             table.rows << row;
+            table.values << values;
         });
     }
     framework::showQuickPrint(table, quickPrintOrientation(), this);
@@ -574,9 +580,18 @@ void TDbGridKvo::PrintTable()
         const WaitCursor wait;
         WalkDataSet([&] {
             QStringList row;
-            for (int f = 0; f < ds->fieldCount(); ++f)
-                row << ds->displayText(ds->recNo(), f);
+            QVariantList values;
+            for (int f = 0; f < ds->fieldCount(); ++f) {
+                const QVariant value = ds->isBlobField(f) ? QVariant() : ds->value(ds->recNo(), f);
+                // Dates as every list shows them.
+                const QString format = value.typeId() == QMetaType::QDate       ? QStringLiteral("dd.MM.yyyy")
+                                     : value.typeId() == QMetaType::QDateTime ? QStringLiteral("dd.MM.yyyy hh:mm:ss")
+                                                                              : QString();
+                row << framework::DataSetModel::formattedText(*ds, ds->recNo(), f, format);
+                values << value;
+            }
             table.rows << row;
+            table.values << values;
         });
     }
     framework::showQuickPrint(table, quickPrintOrientation(), this);

@@ -79,6 +79,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBCena->setObjectName(u"eDBCena"_s);
     eDBCena->setDecimals(2);
     eDBCena->setMaxLength(14);
+    eDBCena->AllowNegative = false;
     AddRow(u"Cena výrobku:"_s, eDBCena);
 
     const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
@@ -100,6 +101,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBCislo = new TIBEdit(this);
     eDBCislo->setObjectName(u"eDBCislo"_s);
     eDBCislo->setMaxLength(75);
+    eDBCislo->Trimmed = true;
     // A number claimed before shows at once: a defect that keeps coming back.
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
@@ -186,6 +188,12 @@ void TfrmEReklamaciePridaj::ClearAll()
     vratene->Reset();
     eDBStav->FindIt(0);
     pocetDni->Update();
+}
+
+bool TfrmEReklamaciePridaj::CheckControls()
+{
+    return EntryForm::CheckControls()
+        || framework::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), ProgramSettings.REKLAMACIE_LEHOTA_DNI);
 }
 
 void TfrmEReklamaciePridaj::RecordRead(fb::Query& row)

@@ -66,5 +66,6 @@ public:
 protected:
     void RecordRead(fb::Query& row) override;
     void Shown() override;
+    bool CheckControls() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

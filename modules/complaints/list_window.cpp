@@ -73,7 +73,8 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
          u"left join adresar e on e.jedin=a.odoslane_adresar"_s}};
     Print->Variables = [] {
         return framework::QueryParams{{u" Nastavenia"_s, QString()},
-                                      {u"TlacitDruhuStranu"_s, ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU}};
+                                      {u"TlacitDruhuStranu"_s, ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU},
+                                      {u"LehotaDni"_s, ProgramSettings.REKLAMACIE_LEHOTA_DNI}};
     };
     // The expected date, red once overdue; the filter on what is overdue.
     eLenPoTermine = framework::AddDeadline(*this, framework::CaseKind::Complaint);

@@ -86,6 +86,7 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBCislo = new TIBEdit(this);
     eDBCislo->setObjectName(u"eDBCislo"_s);
     eDBCislo->setMaxLength(75);
+    eDBCislo->Trimmed = true;
     // A number claimed before shows at once: a defect that keeps coming back.
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
@@ -163,6 +164,12 @@ void TfrmEServisPridaj::Shown()
     for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav})
         if (QLineEdit* edit = c->lineEdit())
             edit->setCursorPosition(0);
+}
+
+bool TfrmEServisPridaj::CheckControls()
+{
+    return EntryForm::CheckControls()
+        || framework::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), 0);
 }
 
 void TfrmEServisPridaj::RecordRead(fb::Query& row)

@@ -56,4 +56,5 @@ public:
 protected:
     void RecordRead(fb::Query& row) override;
     void Shown() override;
+    bool CheckControls() override;
 };

@@ -99,6 +99,8 @@ TfrmEVykonyPridaj::TfrmEVykonyPridaj(fb::Database& db, QWidget* parent)
     // Quantity x unit price = total, on one line.
     auto* pnlCena = new QWidget(this);
     eDBRozsah = amountEdit(u"eDBRozsah"_s, pnlCena);
+    // A discount is a negative unit price; an amount of work is never below zero.
+    eDBRozsah->AllowNegative = false;
     eDBRozsah->setRequired(true);
     eDBCenaMJ = amountEdit(u"eDBCenaMJ"_s, pnlCena);
     eDBCenaMJ->setRequired(true);

@@ -115,13 +115,48 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"max_itself", 0, 999, true, true, "999", 0, ""},
         CheckCase{"no_max", 0, 0, true, true, "123456789", 0, ""},
         CheckCase{"below_min", 10, 0, true, true, "5", 0, "Zadaná hodnota je menšia ako povolená. (MinValue=10,00)"},
-        CheckCase{"min_zero_is_no_bound", 0, 0, true, false, "1-", 1036, ""},
         CheckCase{"negative_allowed", 0, 0, true, true, "1-", 0, ""},
         CheckCase{"empty_is_zero", 0, 0, false, true, "\b", 1043, ""},
         CheckCase{"zero_allowed", 0, 0, true, true, "0", 0, ""},
         CheckCase{"group_separators_in_the_bound", 0, 9999, true, true, "10000", 0,
                   "Zadaná hodnota je väčšia ako povolená. (MaxValue=9\u00a0999,00)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where negatives are not allowed the minus never reaches the value: junk
+// around it was once stored as -12,50.
+TEST_F(CurrencyTest, AMinusIsRefusedAtOnceWhereNegativesAreNotAllowed)
+{
+    TIBCurrencyEdit* e = edit();
+    e->AllowNegative = false;
+    show();
+    focus(e);
+    QTest::keyClicks(e, QStringLiteral("abc-12,5x"));
+    EXPECT_EQ(codes(), std::vector<long>{1036});
+    EXPECT_EQ(e->text(), QStringLiteral("12,5"));
+    EXPECT_TRUE(e->hasFocus());
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(e->Value(), 12.5);
+    EXPECT_EQ(presenter.count(), 1);
+
+    // A pasted minus is dropped too.
+    focus(e);
+    e->selectAll();
+    e->insert(QStringLiteral("-7"));
+    EXPECT_EQ(e->text(), QStringLiteral("12,50"));
+
+    // A negative value stored earlier: its minus may be taken away, and left
+    // as it is it fails on leaving (MinValue 0 is no lower bound).
+    presenter.clear();
+    e->setValue(-1);
+    focus(e);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(codes(), std::vector<long>{1036});
+    EXPECT_TRUE(e->hasFocus());
+    presenter.clear();
+    QTest::keyClicks(e, QStringLiteral("-"));
+    EXPECT_DOUBLE_EQ(e->Value(), 1);
+    EXPECT_TRUE(presenter.empty());
+}
 
 TEST_F(CurrencyTest, VAndF8ClearToTheLowerBoundWithTheTextSelected)
 {

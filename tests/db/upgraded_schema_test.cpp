@@ -256,6 +256,8 @@ TEST_F(UpgradedSchema, ValueListsAndSettingsRowsAreWritten)
                                   {"POSTA_SPOSOB_ODOSLANIA_VISIBLE", "", "1"},
                                   {"POSTA_STAV_ODOSLANIA_VISIBLE", "", "1"},
                                   {"POSTA_ZAEVIDOVAL_VISIBLE", "", "1"},
+                                  {"REKLAMACIE_DATUM_PREDPOKLADANY", "", "30"},
+                                  {"SERVIS_DATUM_PREDPOKLADANY", "", "7"},
                                   {"VYR_CISLA_TYPDNI", "", "14"}}));
 }
 
@@ -555,5 +557,44 @@ TEST_F(UpgradedSchema, TheSupplierNameCopyFollowsEveryChange)
     for (const Step& s : steps) {
         t.exec(QString::fromUtf8(s.sql));
         EXPECT_EQ(rows(t, copies), s.expected) << s.sql;
+    }
+}
+
+// A database that never had the days to a case's expected date gets them:
+// a complaint the legal days, a service job a week. Days someone chose stay.
+TEST(UpgradeData, ExpectedDateDaysAreGivenWhereTheyLack)
+{
+    const struct {
+        const char* name;
+        const char* before;  // settings rows at the previous version
+        QList<QStringList> after;
+    } cases[] = {
+        {"none", "", {{"REKLAMACIE_DATUM_PREDPOKLADANY", "30.000"}, {"SERVIS_DATUM_PREDPOKLADANY", "7.000"}}},
+        {"legal_days_20_and_zeros_saved",
+         "execute procedure nastavenia_zapis('REKLAMACIE_LEHOTA_DNI', '', 20);"
+         "execute procedure nastavenia_zapis('REKLAMACIE_DATUM_PREDPOKLADANY', '', 0);"
+         "execute procedure nastavenia_zapis('SERVIS_DATUM_PREDPOKLADANY', '', 0)",
+         {{"REKLAMACIE_DATUM_PREDPOKLADANY", "20.000"}, {"SERVIS_DATUM_PREDPOKLADANY", "7.000"}}},
+        {"chosen_days_stay",
+         "execute procedure nastavenia_zapis('REKLAMACIE_DATUM_PREDPOKLADANY', '', 10);"
+         "execute procedure nastavenia_zapis('SERVIS_DATUM_PREDPOKLADANY', '', 3)",
+         {{"REKLAMACIE_DATUM_PREDPOKLADANY", "10.000"}, {"SERVIS_DATUM_PREDPOKLADANY", "3.000"}}},
+    };
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    for (const auto& c : cases) {
+        TestDatabase t;
+        auto upgradeTo = [&](int version) {
+            shell::UpgradeRun run(t.db(), md, [](const QString&) {});
+            return run.run(version);
+        };
+        ASSERT_TRUE(upgradeTo(134)) << c.name;
+        for (const QString& statement : QString::fromUtf8(c.before).split(u';', Qt::SkipEmptyParts))
+            t.exec(statement);
+        ASSERT_TRUE(upgradeTo(135)) << c.name;
+        EXPECT_EQ(rows(t, QStringLiteral("select trim(premenna), cislo from nastavenia where premenna in "
+                                         "('REKLAMACIE_DATUM_PREDPOKLADANY', 'SERVIS_DATUM_PREDPOKLADANY') order by 1")),
+                  c.after)
+            << c.name;
     }
 }

@@ -17,6 +17,8 @@
 #include "tests/modules/module_fixture.h"
 
 #include <QLabel>
+
+#include <deque>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +65,7 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
 {
     ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY = 14;
     auto list = openList<TfrmEReklamacie>();
-    expect<TfrmEReklamaciePridaj>([](TfrmEReklamaciePridaj& f) {
+    expect<TfrmEReklamaciePridaj>([this](TfrmEReklamaciePridaj& f) {
         EXPECT_EQ(f.windowTitle(), u"Pridanie reklamácie"_s);
         EXPECT_EQ(f.eDBDatum->Date().toDate(), QDate::currentDate());
         EXPECT_EQ(f.eDBDatumPredpokladany->Date().toDate(), QDate::currentDate().addDays(14));
@@ -81,7 +83,9 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
         EXPECT_EQ(modulestest::focused(), f.eDBTyp);
         type(u"záručná"_s);
         key(Qt::Key_Tab);
-        type(u"-12,5"_s);
+        // A price is never negative: the minus is refused as it is typed.
+        type(u"abc-12,5x"_s);
+        EXPECT_EQ(codes(), QList<long>{1036});
         key(Qt::Key_Tab);
         EXPECT_EQ(modulestest::focused(), f.eDBAdresar);
         type(u"Baláž Eva"_s);
@@ -106,7 +110,7 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
     EXPECT_EQ(scalar(u"select datum||'|'||datum_predpokladany||'|'||adresar||'|'||typ||'|'||predmet||'|'||"
                      "prislusenstvo||'|'||cislo||'|'||stav||'|'||vratene_zakaznikovi||'|'||cena from reklamacie"_s)
                   .toString(),
-              u"2024-05-03|2024-05-03|2|1|Tlačiareň|kábel|TL-9|0|0|-12.50"_s);
+              u"2024-05-03|2024-05-03|2|1|Tlačiareň|kábel|TL-9|0|0|12.50"_s);
     EXPECT_TRUE(scalar(u"select datum_vratenia from reklamacie"_s).isNull());
     EXPECT_TRUE(scalar(u"select odoslane_datum from reklamacie"_s).isNull());
     EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), u"netlačí"_s);
@@ -350,6 +354,87 @@ TEST_F(Reklamacie, ADeleteHeldByAnotherWorkstationIsReportedAndDeletesNothing)
 
 // The complaint sheet through the print window and the default template,
 // exported to a PDF and read back as text.
+// Dates that contradict each other are refused with both named, the form
+// open; an expected date past the legal limit asks first, No the default.
+TEST_F(Reklamacie, ContradictingDatesAreRefusedAndALateExpectedDateAsksFirst)
+{
+    struct Case {
+        const char* name;
+        QDate expected;
+        QDate returned;  // null: not returned
+        std::deque<int> answers;
+        long code;         // a refusal, or 0
+        QString question;  // the start of a question, or empty
+        bool saved;
+    };
+    const QDate date(2024, 5, 3);
+    const Case cases[] = {
+        {"expected_before_the_date", QDate(2024, 4, 21), {}, {}, 1070, {}, false},
+        {"returned_before_the_date", QDate(2024, 5, 10), QDate(2024, 5, 1), {}, 1071, {}, false},
+        {"past_the_legal_limit_no", QDate(2024, 6, 10), {}, {}, 0,
+         u"Predpokladaný dátum opravy 10.06.2024 presahuje zákonnú lehotu 30 dní (do 02.06.2024). Pokračovať?"_s, false},
+        {"past_the_legal_limit_yes", QDate(2024, 6, 10), {}, {mrYes}, 0, u"Predpokladaný dátum opravy"_s, true},
+        {"on_the_legal_limit", QDate(2024, 6, 2), QDate(2024, 5, 3), {}, 0, {}, true},
+    };
+    for (const Case& c : cases) {
+        exec(u"delete from reklamacie"_s);
+        presenter.clear();
+        presenter.answers = c.answers;
+        TfrmEReklamaciePridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBAdresar->FindIt(1);
+            f.eDBTyp->FindIt(1);
+            f.eDBPredmet->setEditText(u"Notebook"_s);
+            f.eDBDatum->setDate(date);
+            f.eDBDatumPredpokladany->setDate(c.expected);
+            if (c.returned.isValid()) {
+                f.eDBVratene->setChecked(true);
+                f.eDBDatumVratenia->setDate(c.returned);
+            }
+            f.eDBPredmet->setFocus();
+            key(Qt::Key_F12);
+            if (f.isVisible()) {
+                EXPECT_EQ(modulestest::focused(), c.returned.isValid() ? static_cast<QWidget*>(f.eDBDatumVratenia)
+                                                                       : f.eDBDatumPredpokladany)
+                    << c.name;
+                key(Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(framework::ExecModal(f), c.saved ? mrOk : mrCancel) << c.name;
+        if (c.code) {
+            EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
+            EXPECT_TRUE(presenter.last().text.contains(c.expected.toString(u"dd.MM.yyyy"_s))
+                        || presenter.last().text.contains(c.returned.toString(u"dd.MM.yyyy"_s)));
+            EXPECT_TRUE(presenter.last().text.contains(u"03.05.2024"_s)) << presenter.last().text.toStdString();
+        } else if (!c.question.isEmpty()) {
+            ASSERT_EQ(presenter.count(), 1) << c.name;
+            EXPECT_TRUE(presenter.last().text.startsWith(c.question)) << presenter.last().text.toStdString();
+            EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        } else {
+            EXPECT_TRUE(presenter.empty()) << c.name;
+        }
+        EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), c.saved ? 1 : 0) << c.name;
+    }
+}
+
+// A serial number is stored without the blanks around it, shown so too.
+TEST_F(Reklamacie, TheSerialNumberIsStoredTrimmed)
+{
+    auto list = openList<TfrmEReklamacie>();
+    expect<TfrmEReklamaciePridaj>([](TfrmEReklamaciePridaj& f) {
+        f.eDBAdresar->FindIt(1);
+        f.eDBTyp->FindIt(1);
+        f.eDBPredmet->setEditText(u"Notebook"_s);
+        f.eDBCislo->setFocus();
+        type(u"  SN-T001  "_s);
+        key(Qt::Key_F12);  // still in the field
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select cislo from reklamacie"_s).toString(), u"SN-T001"_s);
+}
+
 class ReklamacieTlac : public Reklamacie {
 protected:
     void expectPrint()
@@ -395,9 +480,10 @@ TEST_F(ReklamacieTlac, WithoutMarksOnlyTheCurrentComplaintIsPrintedWithMarksTheM
     EXPECT_FALSE(text.contains(u"Notebook Lenovo"_s));
     EXPECT_FALSE(text.contains(u"Monitor Dell"_s));
     EXPECT_EQ(pages(text), 1);
-    ASSERT_EQ(variables.size(), 2);
+    ASSERT_EQ(variables.size(), 3);
     EXPECT_EQ(variables[0].first, u" Nastavenia"_s);
     EXPECT_EQ(variables[1], qMakePair(u"TlacitDruhuStranu"_s, QVariant(false)));
+    EXPECT_EQ(variables[2], qMakePair(u"LehotaDni"_s, QVariant(30)));
 
     activate(list.get());
     list->gr1->setFocus();
@@ -446,6 +532,23 @@ TEST_F(ReklamacieTlac, TheSecondPageListsTheComplaintsRecordedChanges)
                              u"Stav: nevybavené » v servise"_s, u"Postúpená komu: – » Comp Dodávateľ, Žilina"_s})
         EXPECT_TRUE(history.contains(s)) << s.toStdString() << "\n" << history.toStdString();
     EXPECT_LT(history.indexOf(u"» nevybavené"_s), history.indexOf(u"» v servise"_s)) << "oldest first";
+}
+
+// The sheet promises the legal days the settings hold, and writes the price
+// in words with its cents.
+TEST_F(ReklamacieTlac, TheSheetNamesTheLegalDaysAndThePriceWithItsCents)
+{
+    complaint(1, 1, 0, u"Notebook Lenovo"_s, 0, u"null"_s, u"cena=237.44"_s);
+    ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU = true;
+    ProgramSettings.REKLAMACIE_LEHOTA_DNI = 20;
+    auto list = openList<TfrmEReklamacie>();
+    expectPrint();
+    key(Qt::Key_T);
+    ProgramSettings.REKLAMACIE_LEHOTA_DNI = 30;
+    const QString text = pdfText().simplified();
+    EXPECT_TRUE(text.contains(u"najneskôr do 20 dní"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"30 dní"_s));
+    EXPECT_TRUE(text.contains(u"dvestotridsaťsedem eur štyridsaťštyri centov"_s)) << text.toStdString();
 }
 
 } // namespace

@@ -70,6 +70,22 @@ protected:
         return t;
     }
 
+    // A new entry's form (type 1, partner 1, the category) run modally
+    // through act; how it closed.
+    int runNewEntry(int clenenie, const std::function<void(TfrmEDennikPridaj&)>& act)
+    {
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            f.eDBClenenie->FindIt(clenenie);
+            act(f);
+        });
+        return framework::ExecModal(f);
+    }
+
     QString row(int jedin)
     {
         return scalar(u"select druh_dokladu||'|'||datum||'|'||adresar||'|'||coalesce(adresar2,'-')||'|'||"
@@ -355,19 +371,14 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
         long code;          // the message number shown on saving; 0: a text message
         QString message;    // the start of a text message
     } cases[] = {
-        {"negative", [](TfrmEDennikPridaj&) { type(u"-5"_s); }, 1036, {}},
+        // Put there past the typing guard, which refuses a typed minus at once.
+        {"negative", [](TfrmEDennikPridaj& f) { f.eDBPrijem->setValue(-5); }, 1036, {}},
         {"over the column's range", [](TfrmEDennikPridaj&) { type(u"1000000000"_s); }, 0,
          u"Zadaná hodnota je väčšia ako povolená."_s},
     };
     for (const Case& c : cases) {
         presenter.clear();
-        TfrmEDennikPridaj f(db.db());
-        f.ClearAll();
-        f.Tag = framework::emAdd;
-        expectModal([&](QDialog&) {
-            f.eDBDruhDokladu->FindIt(1);
-            f.eDBAdresar->FindIt(1);
-            f.eDBClenenie->FindIt(3);
+        const int closed = runNewEntry(3, [&](TfrmEDennikPridaj& f) {
             f.eDBPrijem->setFocus();
             c.act(f);
             key(Qt::Key_F12);
@@ -375,7 +386,7 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
             EXPECT_EQ(focused(), f.eDBPrijem) << c.name;
             key(Qt::Key_Escape);
         });
-        EXPECT_EQ(framework::ExecModal(f), mrCancel);
+        EXPECT_EQ(closed, mrCancel);
         ASSERT_FALSE(presenter.empty()) << c.name;
         if (c.code)
             EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
@@ -383,6 +394,29 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
             EXPECT_TRUE(presenter.last().text.startsWith(c.message)) << presenter.last().text.toStdString();
         EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 0) << c.name;
     }
+}
+
+// A minus typed into either amount is refused as it is typed, with the
+// message; the junk around it never reaches the stored amount.
+TEST_F(Financie, AMinusTypedIntoAnAmountIsRefusedAtOnce)
+{
+    for (const bool prijem : {true, false}) {
+        presenter.clear();
+        const int closed = runNewEntry(prijem ? 1 : 2, [&](TfrmEDennikPridaj& f) {
+            TIBCurrencyEdit* amount = prijem ? f.eDBPrijem : f.eDBVydaj;
+            ASSERT_TRUE(amount->isVisible());
+            amount->setFocus();
+            type(u"abc-12,5x"_s);
+            EXPECT_EQ(codes(), QList<long>{1036}) << prijem;
+            EXPECT_EQ(amount->text(), u"12,5"_s);
+            key(Qt::Key_F12);
+        });
+        EXPECT_EQ(closed, mrOk);
+    }
+    EXPECT_EQ(scalar(u"select list(coalesce(cast(prijem as varchar(20)), '-') || '/' || "
+                     "coalesce(cast(vydaj as varchar(20)), '-'), ' ') from (select prijem, vydaj from dennik order by jedin)"_s)
+                  .toString(),
+              u"12.50/- -/12.50"_s);
 }
 
 TEST_F(Financie, LettersAndAPastedThousandsSeparatorNeverReachTheAmount)

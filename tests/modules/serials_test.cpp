@@ -16,6 +16,8 @@
 
 #include <QToolButton>
 
+#include <deque>
+
 using namespace Qt::StringLiterals;
 using modulestest::key;
 using modulestest::type;
@@ -206,6 +208,55 @@ TEST_F(VyrobneCisla, ADeliveryTypedWithNextStartsEveryFormWithTheFirstOnesDelive
     // The date is kept as a day number counted from 30 December 1899.
     TfrmEVyrobneCislaPridaj probe(db.db());
     EXPECT_EQ(framework::RememberedValue(&probe, u"eDBDatum"_s).toLongLong(), 45415);
+}
+
+// A number the register already holds for the same type (blanks and letter
+// case aside) asks first, No the default; numbers are stored trimmed.
+TEST_F(VyrobneCisla, ANumberAlreadyRegisteredForTheTypeAsksFirstAndNumbersAreStoredTrimmed)
+{
+    serial(1, 30, 1, u"Notebook"_s, u"SN-1"_s);
+    auto list = openList<TfrmEVyrobneCisla>();
+    const struct {
+        const char* name;
+        QString typ;
+        QString cislo;
+        std::deque<int> answers;
+        bool asks;
+        bool saved;
+    } cases[] = {
+        {"same_number_no_is_the_default", u"notebook"_s, u"  sn-1 "_s, {}, true, false},
+        {"same_number_yes", u"Notebook"_s, u" SN-1"_s, {mrYes}, true, true},
+        {"another_type", u"Monitor"_s, u"SN-1 "_s, {}, false, true},
+        {"a_longer_number", u"Notebook"_s, u"SN-10"_s, {}, false, true},
+    };
+    for (const auto& c : cases) {
+        presenter.clear();
+        presenter.answers = c.answers;
+        expect<TfrmEVyrobneCislaPridaj>([&](TfrmEVyrobneCislaPridaj& f) {
+            f.eDBAdresar->FindIt(2);
+            f.eDBTyp->setEditText(c.typ);
+            f.eDBCislo->setFocus();
+            type(c.cislo);
+            key(Qt::Key_F12);
+            if (!f.isVisible())
+                return;
+            EXPECT_FALSE(c.saved) << c.name;
+            EXPECT_EQ(modulestest::focused(), f.eDBCislo) << c.name;
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_P);
+        ASSERT_EQ(presenter.count(), c.asks ? 1 : 0) << c.name;
+        if (c.asks) {
+            EXPECT_TRUE(presenter.last().text.startsWith(
+                u"Výrobné číslo %1 typu %2 je už v evidencii"_s.arg(c.cislo.trimmed(), c.typ)))
+                << presenter.last().text.toStdString();
+            EXPECT_TRUE(presenter.last().text.contains(u"Alfa Distribúcia"_s)) << "whose it is";
+            EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        }
+    }
+    EXPECT_EQ(scalar(u"select list(cislo, ',') from (select cislo from vyrobne_cisla where jedin>1 order by jedin)"_s)
+                  .toString(),
+              u"SN-1,SN-1,SN-10"_s);
 }
 
 TEST_F(VyrobneCisla, CancelAfterChoosingANewSupplierStillRemembersIt)

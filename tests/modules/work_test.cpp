@@ -132,6 +132,26 @@ TEST_F(Vykony, TheTotalIsQuantityTimesUnitPriceAtEveryChangeAndIsStoredExactly)
     EXPECT_EQ(cell(*list, 0, 4), u"25,00"_s);
 }
 
+// An amount of work is never negative: a minus typed into it is refused at
+// once. The unit price takes one (a discount given back).
+TEST_F(Vykony, AMinusIsRefusedInTheQuantityAndTakenInTheUnitPrice)
+{
+    auto list = openList<TfrmEVykony>();
+    expect<TfrmEVykonyPridaj>([&](TfrmEVykonyPridaj& f) {
+        f.eDBAdresar->FindIt(2);
+        f.eDBRozsah->setFocus();
+        type(u"abc-2,5x"_s);
+        EXPECT_EQ(codes(), QList<long>{1036});
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), f.eDBCenaMJ);
+        type(u"-12"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select rozsah||'|'||cena_mj||'|'||cena from vykony"_s).toString(), u"2.50|-12.00|-30.00"_s);
+    EXPECT_EQ(codes(), QList<long>{1036});
+}
+
 TEST_F(Vykony, AHundredEntriesOfTenCentsTotalExactlyTenInTheStatusBar)
 {
     for (int i = 1; i <= 100; ++i)

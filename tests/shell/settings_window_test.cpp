@@ -76,16 +76,17 @@ TEST(NastaveniaTable, EveryStoredSettingHasItsControlInTheStoresOrder)
 
 TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
 {
-    // The upgrades leave five rows; the rest read as unchecked or 0.
-    ASSERT_EQ(rowCount(), 5);
+    // The upgrades leave seven rows; the rest read as unchecked or 0.
+    ASSERT_EQ(rowCount(), 7);
     const int result = run([this](TfrmNNastavenia& f) {
         EXPECT_EQ(f.windowTitle(), u"Nastavenia programu..."_s);
         EXPECT_EQ(f.pc1->count(), 7);
         EXPECT_EQ(f.pc1->currentIndex(), 0);
         EXPECT_EQ(modulestest::focused(), control(f, "OBJEDNAVKY_DESC"));
         EXPECT_EQ(control<TIBCurrencyEdit>(f, "VYR_CISLA_TYPDNI")->Value(), 14);
-        EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_DATUM_PREDPOKLADANY")->Value(), 0)
-            << "the 30 of the form gives way to the stored value";
+        EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_DATUM_PREDPOKLADANY")->Value(), 30)
+            << "the legal days the upgrade gives a new database";
+        EXPECT_EQ(control<TIBCurrencyEdit>(f, "SERVIS_DATUM_PREDPOKLADANY")->Value(), 7) << "a week";
         EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_LEHOTA_DNI")->Value(), 30)
             << "the legal limit the program takes while no row holds it";
         EXPECT_TRUE(control(f, "POSTA_STAV_ODOSLANIA_VISIBLE")->isChecked());
@@ -94,7 +95,7 @@ TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
         f.pc1->tabBar()->setFocus();
         key(Qt::Key_Return);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(rowCount(), 5);
+        EXPECT_EQ(rowCount(), 7);
         key(Qt::Key_F12);
     });
     EXPECT_EQ(result, mrOk);
@@ -107,8 +108,10 @@ TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
     for (const SettingsKey& k : settingsKeys()) {
         const QString name = QLatin1String(k.key);
         const bool on = name.startsWith(u"POSTA_"_s) && name.endsWith(u"_VISIBLE"_s);
-        const QString expected = name == u"VYR_CISLA_TYPDNI"_s        ? u"14"_s
-                                 : name == u"REKLAMACIE_LEHOTA_DNI"_s ? u"30"_s
+        const QString expected = name == u"VYR_CISLA_TYPDNI"_s                 ? u"14"_s
+                                 : name == u"REKLAMACIE_LEHOTA_DNI"_s          ? u"30"_s
+                                 : name == u"REKLAMACIE_DATUM_PREDPOKLADANY"_s ? u"30"_s
+                                 : name == u"SERVIS_DATUM_PREDPOKLADANY"_s     ? u"7"_s
                                  : on                                 ? u"1"_s
                                                                       : u"0"_s;
         EXPECT_EQ(rows.value(name, u"absent"_s), expected) << k.key;
@@ -162,11 +165,11 @@ TEST_F(Nastavenia, NumbersKeepToTheirDigitsAndANegativeOneIsRefused)
         f.pc1->setCurrentIndex(1);
         days->setFocus();
         days->selectAll();
+        // The minus is refused as it is typed.
         type(u"-5"_s);
-        key(Qt::Key_F12);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(rowCount(), 5);
         EXPECT_EQ(codes(), QList<long>{1036});
+        EXPECT_EQ(days->Value(), 5);
+        EXPECT_EQ(rowCount(), 7);
         key(Qt::Key_Escape);
     });
     EXPECT_EQ(ProgramSettings.SERVIS_DATUM_PREDPOKLADANY, 0) << "nothing saved, nothing followed";
@@ -211,7 +214,7 @@ TEST_F(Nastavenia, WithoutTheRightToChangeTheWindowOnlyShowsAndOkWritesNothing)
     });
     EXPECT_EQ(result, mrOk);
     EXPECT_TRUE(presenter.empty());
-    EXPECT_EQ(rowCount(), 6);
+    EXPECT_EQ(rowCount(), 8);
     EXPECT_FALSE(ProgramSettings.SERVIS_DESC) << "a window that saved nothing changes nothing";
 }
 
@@ -227,7 +230,7 @@ TEST_F(Nastavenia, EscapeAndNezapisCloseWithoutWriting)
         });
         EXPECT_EQ(result, mrCancel);
     }
-    EXPECT_EQ(rowCount(), 5);
+    EXPECT_EQ(rowCount(), 7);
     EXPECT_TRUE(presenter.empty());
 }
 
@@ -251,7 +254,7 @@ TEST_F(Nastavenia, ASaveAnotherWorkstationBlocksWritesNoRowAndKeepsTheWindowOpen
         ASSERT_EQ(presenter.count(), 1);
         EXPECT_EQ(presenter.last().code, 335544345);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(rowCount(), 5);
+        EXPECT_EQ(rowCount(), 7);
         EXPECT_FALSE(ProgramSettings.OBJEDNAVKY_DESC);
         // The other workstation lets go; the same choice is saved.
         holder.rollback();
