@@ -591,7 +591,7 @@ TEST(UpgradeData, ExpectedDateDaysAreGivenWhereTheyLack)
         ASSERT_TRUE(upgradeTo(134)) << c.name;
         for (const QString& statement : QString::fromUtf8(c.before).split(u';', Qt::SkipEmptyParts))
             t.exec(statement);
-        ASSERT_TRUE(upgradeTo(135)) << c.name;
+        ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED)) << c.name;
         EXPECT_EQ(rows(t, QStringLiteral("select trim(premenna), cislo from nastavenia where premenna in "
                                          "('REKLAMACIE_DATUM_PREDPOKLADANY', 'SERVIS_DATUM_PREDPOKLADANY') order by 1")),
                   c.after)
