@@ -1,7 +1,10 @@
 #include "shell/database_command.h"
 
 #include "core/connection_recovery.h"
+#include "core/program_config.h"
 #include "db/base_schema.h"
+#include "db/upgrade_catalogue.h"
+#include "shell/upgrade_runner.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/services.h"
@@ -60,11 +63,30 @@ QString createDatabase(const QString& database, const AdminLogin& login)
         // A server makes its own file; its folder must be there on the server.
         if (host.isEmpty())
             QDir().mkpath(QFileInfo(file).absolutePath());
-        db::createBaseDatabase(database, login.user, login.password);
+        CreateSupportedDatabase(database, login.user, login.password);
     } catch (const fb::Error& e) {
         return QStringLiteral("Databázu %1 nie je možné vytvoriť.\n%2").arg(database, core::OpenFailureReason(e));
     }
     return {};
+}
+
+bool CreateSupportedDatabase(const QString& database, const QString& user, const QString& password)
+{
+    db::createBaseDatabase(database, user, password);
+    TProgramConfig login;
+    login.Database = database;
+    login.UserName = user;
+    login.Password = password;
+    fb::Database IBD;
+    core::ApplyLogin(login, IBD);
+    IBD.open();
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    UpgradeRun run(IBD, md, [](const QString&) {});
+    const int supported = SupportedVersion();
+    const bool whole = run.run(supported) && run.ZistiVerziu() == supported;
+    IBD.close();
+    return whole;
 }
 
 } // namespace shell

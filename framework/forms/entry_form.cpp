@@ -68,6 +68,15 @@ constexpr int kChangedMeanwhile = 1044;
 // "Zahodiť zmeny?"
 constexpr int kDiscardChanges = 1090;
 
+// A form that cannot correct is not titled as a correction: "Oprava
+// reklamácie" viewed is "Zobrazenie reklamácie".
+QString viewCaption(const QString& editCaption)
+{
+    const QString correction = QStringLiteral("Oprava ");
+    return editCaption.startsWith(correction) ? QStringLiteral("Zobrazenie ") + editCaption.mid(correction.size())
+                                              : editCaption;
+}
+
 bool plainKey(const QKeyEvent* e)
 {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -314,7 +323,7 @@ void EntryForm::FormShow()
     }
     switch (Tag) {
     case emAdd: setWindowTitle(CaptionAdd); break;
-    case emView: setWindowTitle(CaptionView.isEmpty() ? CaptionEdit : CaptionView); break;
+    case emView: setWindowTitle(CaptionView.isEmpty() ? viewCaption(CaptionEdit) : CaptionView); break;
     case emCopy: setWindowTitle(CaptionCopy.isEmpty() ? CaptionAdd : CaptionCopy); break;
     default: setWindowTitle(CaptionEdit); break;
     }

@@ -112,7 +112,7 @@ public:
     // --- what a module states ---
     QString CaptionAdd;
     QString CaptionEdit;
-    QString CaptionView;  // empty: the edit caption
+    QString CaptionView;  // empty: the edit caption with "Zobrazenie" for its "Oprava"
     QString CaptionCopy;  // empty: the add caption
     QString Table;        // the generator is Table + "_id" unless Generator says otherwise
     QString Generator;

@@ -64,5 +64,4 @@ public:
 protected:
     void RecordRead(fb::Query& row) override;
     void Shown() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -222,8 +222,9 @@ TEST_F(ListWindowTest, TheFilterPanelIsReachedByKeysAndLeftForTheGrid)
         ASSERT_FALSE(alt.isEmpty()) << label->text().toStdString();
         const QString letter = alt.right(1);
         // The module's own letters (&Popis, &Zákazník) stay as it set them.
-        if (!label->text().startsWith(QLatin1Char('&')))
+        if (!label->text().startsWith(QLatin1Char('&'))) {
             EXPECT_FALSE(letters.contains(letter)) << label->text().toStdString();
+        }
         letters << letter;
         // The letter reaches the filter from the grid.
         list->gr1->setFocus();
@@ -472,7 +473,7 @@ TEST_F(ListWindowTest, EditWithoutUpdateRightOpensTheViewWhichWritesNothing)
     expectModal([](QDialog& d) {
         auto& f = as<TfrmTestKontaktyPridaj>(d);
         EXPECT_EQ(f.Tag, framework::emView);
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Oprava kontaktu"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Zobrazenie kontaktu"));
         EXPECT_TRUE(f.btnNezapis->isHidden());
         EXPECT_TRUE(f.eDBMeno->ReadOnly());
         EXPECT_TRUE(f.eDBPoznamka->ReadOnly());
