@@ -1,7 +1,6 @@
 #include "shell/database_command.h"
 
 #include "core/connection_recovery.h"
-#include "core/program_config.h"
 #include "db/base_schema.h"
 #include "db/upgrade_catalogue.h"
 #include "shell/upgrade_runner.h"
@@ -73,13 +72,8 @@ QString createDatabase(const QString& database, const AdminLogin& login)
 bool CreateSupportedDatabase(const QString& database, const QString& user, const QString& password)
 {
     db::createBaseDatabase(database, user, password);
-    TProgramConfig login;
-    login.Database = database;
-    login.UserName = user;
-    login.Password = password;
     fb::Database IBD;
-    core::ApplyLogin(login, IBD);
-    IBD.open();
+    AttachAs(IBD, database, user, password);
     db::MemoryTable md;
     db::loadUpgradeCatalogue(md);
     UpgradeRun run(IBD, md, [](const QString&) {});

@@ -81,6 +81,7 @@ TfrmKlavesy::TfrmKlavesy(const QString& windowTitle, const QList<KeyHelpRow>& ro
     grKlavesy->setObjectName(QStringLiteral("grKlavesy"));
     grKlavesy->setHorizontalHeaderLabels({QStringLiteral("Kláves"), QStringLiteral("Činnosť")});
     grKlavesy->verticalHeader()->hide();
+    grKlavesy->verticalHeader()->setDefaultSectionSize(grKlavesy->fontMetrics().height() + 6);
     grKlavesy->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grKlavesy->setSelectionBehavior(QAbstractItemView::SelectRows);
     grKlavesy->setTabKeyNavigation(false);
@@ -103,8 +104,9 @@ TfrmKlavesy::TfrmKlavesy(const QString& windowTitle, const QList<KeyHelpRow>& ro
 
     // Every row readable without scrolling sideways; long lists scroll down.
     const int width = grKlavesy->columnWidth(0) + grKlavesy->columnWidth(1) + 40;
-    const int height = grKlavesy->horizontalHeader()->height() + grKlavesy->rowHeight(0) * int(rows.size()) + 90;
-    resize(qBound(360, width, 760), qBound(200, height, 620));
+    const int height = grKlavesy->horizontalHeader()->sizeHint().height()
+        + grKlavesy->verticalHeader()->defaultSectionSize() * int(rows.size()) + 70;
+    resize(qBound(360, width, 760), qBound(200, height, 720));
 }
 
 void ShowKeyHelp(QWidget* window, const QList<KeyHelpRow>& rows)

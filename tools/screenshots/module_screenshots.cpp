@@ -350,7 +350,9 @@ TEST_F(Screenshots, TheKeysOfAListAndOfAForm)
         save(help, u"key_help.png"_s);
     }
     TfrmEReklamaciePridaj form(db.db());
-    framework::TfrmKlavesy help(form.CaptionEdit, form.KeyHelp(), list.get());
+    form.ClearAll();
+    activate(&form);  // its keys as the open form offers them (F7 with its button)
+    framework::TfrmKlavesy help(form.windowTitle(), form.KeyHelp(), &form);
     activate(&help);
     save(help, u"key_help_form.png"_s);
 }
