@@ -133,13 +133,13 @@ bool TIBCurrencyEdit::IsError()
         return true;
     }
     if (MaxValue > 0 && v > MaxValue && active) {
-        const QString text = QStringLiteral("Zadaná hodnota je väčšia ako povolená. (MaxValue=%1)")
+        const QString text = QStringLiteral("Zadaná hodnota je väčšia ako povolená. (Najviac %1)")
                                  .arg(locale.toString(MaxValue, 'f', 2));
         fail([text] { PlainMessage(text, mtCustom); });
         return true;
     }
     if (MinValue != 0 && v < MinValue && active) {
-        const QString text = QStringLiteral("Zadaná hodnota je menšia ako povolená. (MinValue=%1)")
+        const QString text = QStringLiteral("Zadaná hodnota je menšia ako povolená. (Najmenej %1)")
                                  .arg(locale.toString(MinValue, 'f', 2));
         fail([text] { PlainMessage(text, mtCustom); });
         return true;

@@ -3,6 +3,8 @@
 #include "core/connection_recovery.h"
 #include "core/kvo_unit.h"
 #include "db/base_schema.h"
+#include "db/upgrade_catalogue.h"
+#include "shell/upgrade_runner.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/services.h"
@@ -84,13 +86,27 @@ QString createDatabase(const QString& database, const AdminLogin& login)
         // A server makes its own file; its folder must be there on the server.
         if (host.isEmpty())
             QDir().mkpath(QFileInfo(file).absolutePath());
-        db::createBaseDatabase(database, login.user, login.password);
+        CreateSupportedDatabase(database, login.user, login.password);
     } catch (const fb::Error& e) {
         if (!host.isEmpty() && serverLibraryRefused(e))
             return serverLibraryMessage(database, e);
         return QStringLiteral("Databázu %1 nie je možné vytvoriť.\n%2").arg(database, core::OpenFailureReason(e));
     }
     return {};
+}
+
+bool CreateSupportedDatabase(const QString& database, const QString& user, const QString& password)
+{
+    db::createBaseDatabase(database, user, password);
+    fb::Database IBD;
+    AttachAs(IBD, database, user, password);
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    UpgradeRun run(IBD, md, [](const QString&) {});
+    const int supported = SupportedVersion();
+    const bool whole = run.run(supported) && run.ZistiVerziu() == supported;
+    IBD.close();
+    return whole;
 }
 
 } // namespace shell

@@ -98,7 +98,7 @@ int runCommandLine()
     parser.setApplicationDescription(shell::product::description());
     parser.addHelpOption();
     QCommandLineOption createOption(QStringLiteral("create-database"),
-                                    QStringLiteral("Create a new database file with the base schema and exit."),
+                                    QStringLiteral("Create a new database file at the supported version and exit."),
                                     QStringLiteral("FILE"));
     parser.addOption(createOption);
     parser.addOption(QCommandLineOption(QStringLiteral("upgrade"),

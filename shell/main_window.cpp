@@ -1,7 +1,6 @@
 #include "shell/main_window.h"
 
 #include "controls/kvo_button.h"
-#include "db/base_schema.h"
 #include "platform/computer_name.h"
 #include "platform/fb/error.h"
 #include "platform/fb/services.h"
@@ -9,7 +8,9 @@
 #include "shell/button_icons.h"
 #include "shell/database_backup.h"
 #include "shell/exception_dialog.h"
+#include "shell/database_command.h"
 #include "shell/overdue_line.h"
+#include "framework/forms/key_help.h"
 #include "core/file_version.h"
 #include "core/connection_recovery.h"
 #include "core/kvo_unit.h"
@@ -339,7 +340,7 @@ void TfrmMain::offerNewDatabase()
     QString file;
     fb::splitDatabasePath(IBD.databaseName, host, file);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    db::createBaseDatabase(file, ProgramConfig.UserName, ProgramConfig.Password);
+    shell::CreateSupportedDatabase(file, ProgramConfig.UserName, ProgramConfig.Password);
 }
 
 void TfrmMain::IBDAfterConnect()
@@ -402,6 +403,12 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
+    if (event->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+        framework::ShowKeyHelp(this, KeyHelp());
+        return;
+    }
+    if (mods == Qt::NoModifier && lblPoTermine->KeyPressed(event->key()))
+        return;
     // A button's letter works without Alt, as it always has in this window.
     if (mods == Qt::NoModifier && !event->text().isEmpty()) {
         const QChar key = event->text().at(0).toUpper();
@@ -422,6 +429,24 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+QList<framework::KeyHelpRow> TfrmMain::KeyHelp() const
+{
+    QList<framework::KeyHelpRow> rows;
+    for (const shell::MainButton& b : shell::mainButtons()) {
+        const QString caption = QString::fromUtf8(b.caption);
+        const TKvoBtn* target = button(QString::fromLatin1(b.name));
+        if (target && target->isEnabled())
+            rows.append({QString(mnemonicOf(caption)), framework::PlainCaption(caption)});
+    }
+    if (lblPoTermine->isVisibleTo(this)) {
+        for (const shell::OverdueLink& l : shell::TOverdueLine::Links())
+            rows.append({framework::KeyName(l.key), QStringLiteral("Po termíne: ") + l.caption});
+    }
+    rows.append({framework::KeyName(Qt::Key_Escape), QStringLiteral("Koniec programu")});
+    rows.append({framework::KeyName(Qt::Key_F1), QStringLiteral("Zoznam klávesov tohto okna")});
+    return rows;
 }
 
 int TfrmMain::WMQueryEndSession()

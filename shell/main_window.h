@@ -16,6 +16,10 @@
 #include <functional>
 #include <vector>
 
+namespace framework {
+struct KeyHelpRow;
+}
+
 class QPushButton;
 class QFrame;
 class TKvoBtn;
@@ -121,6 +125,8 @@ public:
     int WMQueryEndSession();
 
     TKvoBtn* button(const QString& name) const;
+    // What F1 shows: the buttons' letters, the overdue counts' keys, Esc.
+    QList<framework::KeyHelpRow> KeyHelp() const;
 
 public slots:
     void btnObjednavkyClick();

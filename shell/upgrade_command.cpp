@@ -55,13 +55,8 @@ int upgradeDatabase(const QString& database, const QString& user, const QString&
 
     const int supported = SupportedVersion();
     try {
-        TProgramConfig login;
-        login.Database = database;
-        login.UserName = user;
-        login.Password = password;
         fb::Database IBD;
-        core::ApplyLogin(login, IBD);
-        IBD.open();
+        AttachAs(IBD, database, user, password);
         {
             // A login that may not read the version is refused as the window refuses it.
             fb::Transaction IBDT(IBD);

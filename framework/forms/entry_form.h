@@ -50,6 +50,7 @@
 
 #include "controls/data_control.h"
 #include "controls/kvo_button.h"
+#include "framework/forms/key_help.h"
 #include "framework/forms/list_window_support.h"
 
 #include "platform/fb/transaction.h"
@@ -85,6 +86,15 @@ namespace framework {
 class LookupField;
 struct LookupSource;
 
+// A key of the form (without modifier) and what it does; the form sees it
+// before its controls do.
+struct FormKey {
+    int key = 0;
+    QString action;                    // as F1 lists it
+    std::function<void()> run;
+    std::function<bool()> offered = {};  // listed and acting only while it says so
+};
+
 // A widget that is a data control: what Bind takes.
 template <class T>
 concept DataWidget = std::derived_from<T, QWidget> && std::derived_from<T, controls::DataControl>;
@@ -102,7 +112,7 @@ public:
     // --- what a module states ---
     QString CaptionAdd;
     QString CaptionEdit;
-    QString CaptionView;  // empty: the edit caption
+    QString CaptionView;  // empty: the edit caption with "Zobrazenie" for its "Oprava"
     QString CaptionCopy;  // empty: the add caption
     QString Table;        // the generator is Table + "_id" unless Generator says otherwise
     QString Generator;
@@ -117,6 +127,17 @@ public:
     QWidget* NameField = nullptr;
     // The tab order of the module's controls; the three buttons follow them.
     void TabOrder(std::initializer_list<QWidget*> controls);
+    // After "Ď&alší" the next blank form starts here, when it can take the
+    // focus; unset: at the first empty required field.
+    QWidget* FocusAfterNext = nullptr;
+
+    // A key of the module's own (a key already in the table moves to it).
+    void AddKey(int key, const QString& action, std::function<void()> run, std::function<bool()> offered = {});
+    const std::vector<FormKey>& Keys() const { return m_keys; }
+    // What F1 shows: the key table, Enter and, with lookup fields, Ctrl+Enter.
+    QList<KeyHelpRow> KeyHelp() const;
+    // Something shown differs from what the form showed when it opened.
+    bool Modified() const;
 
     // A column read into a data control and written from its value (text,
     // date, time, number, flag, or a combo box's chosen key; the column is
@@ -191,7 +212,8 @@ public:
     void btnDalsiClick();
     void btnNezapisClick();
 
-    // Closing by the window's frame is "&Nezapíš".
+    // Escape and the window's frame: closes at once when nothing was
+    // changed, else asks first (keeping the form is the default answer).
     void reject() override;
 
 protected:
@@ -235,6 +257,9 @@ private:
     void showStoredRecord();
     void focusAfterError(const QString& column);
     void setParams(fb::Query& query);
+    // The texts of the form's data controls, in creation order.
+    QStringList shownValues() const;
+    QWidget* firstFieldToFill() const;
 
     fb::Database& m_database;
     fb::Transaction m_transaction;
@@ -250,6 +275,9 @@ private:
     // workstation's change asks first.
     std::optional<qint64> m_readVersion;
     QPointer<QWidget> m_focusBeforeSave;
+    std::vector<FormKey> m_keys;
+    QStringList m_shownValues;
+    bool m_afterNext = false;
 };
 
 } // namespace framework

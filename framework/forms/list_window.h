@@ -42,13 +42,16 @@
 //   };
 //
 // SelectLines() and PrintLines() may be overridden when the lines depend on
-// state (the archive view of orders); FormKeyDown for a module's own keys;
-// the handlers are virtual for the modules that extend one.
+// state (the archive view of orders); the handlers are virtual for the
+// modules that extend one. A module's own key is a row of the key table, so
+// F1 lists it:
+//   AddKey({Qt::Key_H}, u"História výrobného čísla"_s, [this] { btnHistoriaClick(); }, btnHistoria);
 
 #include "controls/kvo_button.h"
 #include "controls/memo.h"
 #include "controls/resizable_panel.h"
 #include "framework/grid/db_grid_kvo.h"
+#include "framework/forms/key_help.h"
 #include "framework/forms/list_query.h"
 #include "framework/forms/list_window_support.h"
 #include "framework/forms/toolbar_icons.h"
@@ -70,6 +73,8 @@
 
 class QFrame;
 class QGridLayout;
+class QLabel;
+class QVBoxLayout;
 class QStatusBar;
 class TIBDate;
 
@@ -115,6 +120,18 @@ enum class FilterValue {
     Text,  // the typed text (an edit, or the text of a combo box); blank: no filter
     Date,  // the date of a TIBDate; none: no filter
     Key,   // the chosen row's key of a TIBComboBox; none: no filter
+};
+
+// A key of the list and what it does. A key on the grid acts only while the
+// grid has the focus (a letter in a filter is typed); a key anywhere acts in
+// the whole window.
+struct ListKey {
+    QList<int> keys;
+    QString action;              // as F1 lists it
+    std::function<void()> run;
+    QAction* button = nullptr;   // acts only while enabled; listed only while visible
+    std::function<bool()> offered = {};  // listed and acting only while it says so
+    bool anywhere = false;
 };
 
 class ListWindow : public QDialog {
@@ -176,6 +193,17 @@ public:
     QAction* AddToolButton(const QString& name, int imageIndex, const QString& hint = {}, bool toggle = false,
                            QAction* before = nullptr);
 
+    // A key of the module's own, on the grid (without modifier). A key
+    // already in the table moves to the new row.
+    void AddKey(const QList<int>& keys, const QString& action, std::function<void()> run,
+                QAction* button = nullptr, std::function<bool()> offered = {});
+    // The key table: the list's letters and function keys, the module's own.
+    const std::vector<ListKey>& Keys() const { return m_keys; }
+    // What F1 shows: the key table, the grid's own keys, the filters' Alt letters.
+    QList<KeyHelpRow> KeyHelp() const;
+    // The first filter takes the focus (F); false when there is none.
+    bool FocusFilters();
+
     // Hints, filter widths, minimum size, direction, the first query.
     void FormCreate();
     // A window that only shows: every toolbar button but these hidden and
@@ -183,6 +211,8 @@ public:
     void KeepOnlyTools(std::initializer_list<QAction*> kept);
     // Each filter's share of the panel's width from the length of its text.
     void FitFilterWidths();
+    // Filters in rows that fit the window's width, none over another.
+    void LayoutFilters(int width);
 
     // --- state ---
     int Tag = 0;    // 1: opened as a chooser
@@ -274,6 +304,7 @@ protected:
 private:
     struct Filter {
         QWidget* control = nullptr;
+        QLabel* label = nullptr;
         QString condition;
         QString param;
         FilterValue value = FilterValue::Text;
@@ -289,12 +320,20 @@ private:
     void showTotals();
     void focusChanged(QWidget* old, QWidget* now);
     bool focusInFilterPanel() const;
+    void addBaseKeys();
+    const ListKey* keyFor(int key, bool anywhere) const;
+    bool offered(const ListKey& k) const;
+    // Alt letters for the filter labels that have none, clear of the list's letters.
+    void assignFilterMnemonics();
 
     fb::Database& m_database;
     fb::Transaction m_transaction;
-    QGridLayout* m_filterLayout;
+    QVBoxLayout* m_filterRows;
+    int m_filterWidth = QWIDGETSIZE_MAX;
     QAction* m_sepTlac = nullptr;
     std::vector<Filter> m_filters;
+    std::vector<ListKey> m_keys;
+    QWidget* m_filterButtons = nullptr;
     std::vector<std::pair<QString, TIBMemo*>> m_memos;  // field, memo
     bool m_created = false;
     bool m_placed = false;

@@ -299,11 +299,21 @@ void TDbGridKvo::FitColumnWidths()
             continue;
         QStringList texts;
         texts.reserve(rows);
-        for (int r = 0; r < rows; ++r)
+        // A cell the owner paints bold (an overdue date) is measured bold.
+        QFont cells = c->Font.value_or(font());
+        bool bold = false;
+        for (int r = 0; r < rows; ++r) {
             texts << dataModel()->data(dataModel()->index(r, i), Qt::DisplayRole).toString();
+            if (!bold && OnDrawColumnCell) {
+                TCellStyle style;
+                GetCellStyle(r, i, style);
+                bold = style.font.bold() && !cells.bold();
+            }
+        }
+        cells.setBold(cells.bold() || bold);
         QFont title = c->TitleFont.value_or(titleFont);
         title.setBold(true);
-        const framework::ColumnFitMetrics metrics{QFontMetrics(c->Font.value_or(font())), QFontMetrics(title)};
+        const framework::ColumnFitMetrics metrics{QFontMetrics(cells), QFontMetrics(title)};
         c->Width = framework::FitColumnWidth(metrics, c->TitleCaption, texts);
         Column(i)->FitWidth = c->Width;
         Column(i)->FitWant = framework::WidestTextWidth(metrics, c->TitleCaption, texts);

@@ -140,6 +140,8 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     btnVyrobneCisla = new TKvoBtn(u"Vyhľadaj výrobok v evidencii výrobných čísiel - F7"_s, gbOdoslane);
     btnVyrobneCisla->setObjectName(u"btnVyrobneCisla"_s);
     connect(btnVyrobneCisla, &QPushButton::clicked, this, [this] { btnVyrobneCislaClick(); });
+    AddKey(Qt::Key_F7, u"Vyhľadaj výrobok v evidencii výrobných čísiel"_s, [this] { btnVyrobneCislaClick(); },
+           [this] { return btnVyrobneCisla->isVisible() && btnVyrobneCisla->isEnabled(); });
     eDBOdoslaneAdresar = modules::CustomerCombo(db, gbOdoslane, 75);
     eDBOdoslaneAdresar->setObjectName(u"eDBOdoslaneAdresar"_s);
     auto* lblKomu = new QLabel(u"Komu:"_s, gbOdoslane);
@@ -211,20 +213,6 @@ void TfrmEReklamaciePridaj::Shown()
     for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav, eDBOdoslaneAdresar})
         if (QLineEdit* edit = c->lineEdit())
             edit->setCursorPosition(0);
-}
-
-bool TfrmEReklamaciePridaj::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier) {
-            if (btnVyrobneCisla->isVisible() && btnVyrobneCisla->isEnabled())
-                btnVyrobneCislaClick();
-            return true;
-        }
-    }
-    return EntryForm::eventFilter(watched, event);
 }
 
 void TfrmEReklamaciePridaj::btnVyrobneCislaClick()

@@ -67,5 +67,4 @@ protected:
     void RecordRead(fb::Query& row) override;
     void Shown() override;
     bool CheckControls() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

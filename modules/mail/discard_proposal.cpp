@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -87,6 +86,7 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     for (TKvoBtn* b : {btnTlacNavrh, btnVyradit})
         b->setFocusPolicy(Qt::TabFocus);
     connect(btnTlacNavrh, &QPushButton::clicked, this, [this] { btnTlacNavrhClick(); });
+    AddKey({Qt::Key_T}, u"Tlač návrhu"_s, [this] { btnTlacNavrhClick(); });
     connect(btnVyradit, &QPushButton::clicked, this, [this] { btnVyraditClick(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -94,10 +94,6 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     buttons->addWidget(btnVyradit);
     auto* main = static_cast<QVBoxLayout*>(layout());
     main->insertLayout(main->indexOf(sbStatus), buttons);
-
-    // One filter: the panel's buttons keep their size, the rest stays empty.
-    if (auto* panel = qobject_cast<QGridLayout*>(pnlFilter->layout()))
-        panel->setColumnStretch(panel->columnCount(), 1);
 
     DesignedSize = QSize(760, 440);
     FormCreate();
@@ -191,14 +187,4 @@ void TfrmEPostaVyradenie::btnVyraditClick()
     if (done && unchanged)
         Changed = true;
     Refresh();
-}
-
-void TfrmEPostaVyradenie::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_T && shift == Qt::NoModifier) {
-        btnTlacNavrhClick();
-        key = 0;
-        return;
-    }
-    ListWindow::FormKeyDown(key, shift);
 }

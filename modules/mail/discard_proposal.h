@@ -35,9 +35,6 @@ public:
     // Flags the listed entries shredded, all of them or none (POSTA_UPDATE).
     void btnVyraditClick();
 
-protected:
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
-
 private:
     // Not shredded, the shredding day come by the proposal's day.
     std::vector<framework::FilterLine> conditions() const;

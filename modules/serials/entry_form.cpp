@@ -72,6 +72,8 @@ TfrmEVyrobneCislaPridaj::TfrmEVyrobneCislaPridaj(fb::Database& db, QWidget* pare
     Bind(u"DOKLAD_CISLO"_s, eDBDokladCislo);
     ValidationOrder = {eDBAdresar, eDBDatum, eDBTyp, eDBCislo, eDBDokladCislo};
     TabOrder({eDBDatum, eDBDokladCislo, eDBAdresar, eDBTyp, eDBCislo});
+    // A delivery repeats all but the number.
+    FocusAfterNext = eDBCislo;
 }
 
 void TfrmEVyrobneCislaPridaj::Shown()

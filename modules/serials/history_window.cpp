@@ -99,5 +99,7 @@ void TfrmEVyrobneCislaHistoria::btnOpravClick()
     form->ClearAll();
     form->RecordId = key;
     form->Tag = framework::emView;
+    // One case only: there is no next one to go on to.
+    form->btnDalsi->hide();
     framework::ExecModal(*form);
 }

@@ -91,7 +91,7 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
     AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
-    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"servis"_s, u"Reklamované už %d×"_s);
+    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"servis"_s, u"V servise už %d×"_s);
 
     eDBPopis = new TIBMemo;
     eDBPopis->setObjectName(u"eDBPopis"_s);

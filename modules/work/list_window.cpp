@@ -39,6 +39,7 @@ TfrmEVykony::TfrmEVykony(fb::Database& db, QWidget* parent)
     btnSuma = AddToolButton(u"btnSuma"_s, 20, u"Sumárne zobrazenie výkonov (S)"_s, false, btnSmer);
     tbToolbar->insertSeparator(btnSmer);
     connect(btnSuma, &QAction::triggered, this, [this] { btnSumaClick(); });
+    AddKey({Qt::Key_S}, u"Sumárne zobrazenie výkonov"_s, [this] { btnSumaClick(); }, btnSuma);
 
     Totals = [](const framework::DataSet& rows) {
         return QStringList{u"Počet záznamov: %1"_s.arg(rows.fetchedCount()),
@@ -65,17 +66,6 @@ void TfrmEVykony::btnSumaClick()
 {
     TfrmEVykonySumarne summary(database(), this);
     framework::ExecModal(summary);
-}
-
-void TfrmEVykony::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_S && shift == Qt::NoModifier) {
-        if (btnSuma->isEnabled())
-            btnSumaClick();
-        key = 0;
-        return;
-    }
-    ListWindow::FormKeyDown(key, shift);
 }
 
 std::unique_ptr<framework::EntryForm> TfrmEVykony::CreateEntryForm()

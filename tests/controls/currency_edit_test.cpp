@@ -111,15 +111,16 @@ TEST_P(CurrencyChecks, OnLeaving)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurrencyChecks,
     ::testing::Values(
-        CheckCase{"above_max", 0, 999, true, true, "1000", 0, "Zadaná hodnota je väčšia ako povolená. (MaxValue=999,00)"},
+        CheckCase{"above_max", 0, 999, true, true, "1000", 0, "Zadaná hodnota je väčšia ako povolená. (Najviac 999,00)"},
         CheckCase{"max_itself", 0, 999, true, true, "999", 0, ""},
         CheckCase{"no_max", 0, 0, true, true, "123456789", 0, ""},
-        CheckCase{"below_min", 10, 0, true, true, "5", 0, "Zadaná hodnota je menšia ako povolená. (MinValue=10,00)"},
+        CheckCase{"below_min", 10, 0, true, true, "5", 0, "Zadaná hodnota je menšia ako povolená. (Najmenej 10,00)"},
+        CheckCase{"min_zero_is_no_bound", 0, 0, true, false, "1-", 1036, ""},
         CheckCase{"negative_allowed", 0, 0, true, true, "1-", 0, ""},
         CheckCase{"empty_is_zero", 0, 0, false, true, "\b", 1043, ""},
         CheckCase{"zero_allowed", 0, 0, true, true, "0", 0, ""},
         CheckCase{"group_separators_in_the_bound", 0, 9999, true, true, "10000", 0,
-                  "Zadaná hodnota je väčšia ako povolená. (MaxValue=9\u00a0999,00)"}),
+                  "Zadaná hodnota je väčšia ako povolená. (Najviac 9\u00a0999,00)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where negatives are not allowed the minus never reaches the value: junk

@@ -152,7 +152,7 @@ TEST_F(Adresar, ANameOtherContactHasInAnyLetterCaseIsRefusedButTheContactsOwnIsN
         ASSERT_EQ(codes(), QList<long>{1004});
         EXPECT_TRUE(f.isVisible()) << "the form stays open";
         EXPECT_EQ(modulestest::focused(), f.eDBMeno);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from adresar"_s).toInt(), 2);
@@ -175,7 +175,7 @@ TEST_F(Adresar, ANameOtherContactHasInAnyLetterCaseIsRefusedButTheContactsOwnIsN
         type(u"šťastný ľubomír"_s);
         key(Qt::Key_F12);
         EXPECT_EQ(codes(), QList<long>{1004});
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_O);
 }
@@ -304,7 +304,7 @@ TEST_F(Adresar, OnlyLookingWorkstationViewsWithoutWritingAndIsRefusedAddAndDelet
     presenter.clear();
 
     expect<TfrmCAdresarPridaj>([](TfrmCAdresarPridaj& f) {
-        EXPECT_EQ(f.windowTitle(), u"Oprava kontaktu"_s);
+        EXPECT_EQ(f.windowTitle(), u"Zobrazenie kontaktu"_s);
         EXPECT_TRUE(f.eDBMeno->ReadOnly());
         EXPECT_TRUE(f.eDBPoznamka->isReadOnly());
         EXPECT_TRUE(f.btnNezapis->isHidden());

@@ -384,7 +384,7 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
             key(Qt::Key_F12);
             EXPECT_TRUE(f.isVisible()) << c.name;
             EXPECT_EQ(focused(), f.eDBPrijem) << c.name;
-            key(Qt::Key_Escape);
+            f.btnNezapis->click();
         });
         EXPECT_EQ(closed, mrCancel);
         ASSERT_FALSE(presenter.empty()) << c.name;
@@ -490,7 +490,7 @@ TEST_F(Financie, AMissingTypePartnerOrCategoryKeepsTheFormOpen)
         key(Qt::Key_F12);
         EXPECT_EQ(focused(), f.eDBClenenie);
         EXPECT_EQ(codes(), (QList<long>{1001, 1001, 1001}));
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 0);

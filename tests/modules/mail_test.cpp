@@ -139,7 +139,7 @@ TEST_F(Posta, TheNumberIsTheYearsNextAndFollowsTheYearTyped)
             EXPECT_EQ(focused(), f.eDBCislo);
             EXPECT_EQ(f.eDBCislo->AsInteger(), c.cislo) << c.rok;
         }
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
 }

@@ -196,7 +196,8 @@ TEST_F(VyrobneCisla, ADeliveryTypedWithNextStartsEveryFormWithTheFirstOnesDelive
             EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toLongLong(), 2);
             EXPECT_EQ(f.eDBTyp->currentText(), u"Monitor 24\""_s);
             EXPECT_TRUE(f.eDBCislo->text().isEmpty());
-            f.eDBCislo->setFocus();
+            // The number is all there is left to type: no Tabs to it.
+            EXPECT_EQ(modulestest::focused(), f.eDBCislo);
             type(cislo);
             key(cislo.endsWith(u'3') ? Qt::Key_F12 : Qt::Key_F11);
         });
@@ -266,7 +267,7 @@ TEST_F(VyrobneCisla, CancelAfterChoosingANewSupplierStillRemembersIt)
         f.eDBAdresar->setFocus();
         key(Qt::Key_Return, Qt::ControlModifier);
         EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toLongLong(), 3);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     expect<TfrmCAdresar>([](TfrmCAdresar& chooser) {
         chooser.gr1->setFocus();
@@ -277,7 +278,7 @@ TEST_F(VyrobneCisla, CancelAfterChoosingANewSupplierStillRemembersIt)
     expect<TfrmEVyrobneCislaPridaj>([](TfrmEVyrobneCislaPridaj& f) {
         EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toLongLong(), 3);
         EXPECT_TRUE(f.eDBTyp->currentText().isEmpty()) << "nothing typed, nothing remembered";
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     key(Qt::Key_P);
@@ -354,7 +355,7 @@ TEST_F(VyrobneCisla, TheFormChecksSupplierDateTypeAndNumberInThatOrder)
         key(Qt::Key_F12);
         EXPECT_EQ(modulestest::focused(), f.eDBCislo);
         EXPECT_EQ(presenter.count(), 4) << texts().join(u"|"_s).toStdString();
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from vyrobne_cisla"_s).toInt(), 0);

@@ -357,7 +357,7 @@ TEST_F(Vykony, TheFormRefusesAMissingDateOrCustomer)
         EXPECT_EQ(focused(), f.eDBAdresar);
         EXPECT_EQ(codes().value(codes().size() - 1), 1001);
         EXPECT_GT(presenter.count(), before);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 0);
@@ -376,7 +376,7 @@ TEST_F(Vykony, AnEntryDeletedElsewhereKeepsTheFormAndAHeldRowIsNotDeleted)
         key(Qt::Key_F12);
         EXPECT_EQ(presenter.last().code, 1012);
         EXPECT_TRUE(f.isVisible()) << "what was typed stays";
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_O);
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 1);

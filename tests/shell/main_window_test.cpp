@@ -8,6 +8,7 @@
 #include "core/access_rights.h"
 #include "core/kvo_unit.h"
 #include "shell/exception_dialog.h"
+#include "shell/upgrade_runner.h"
 #include "core/program_config.h"
 #include "tests/support/private_server.h"
 #include "tests/support/recording_presenter.h"
@@ -134,6 +135,9 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolderCreatesConfigurationAndDatabase)
     EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join(QLatin1Char('\n')));
     EXPECT_TRUE(QFile::exists(database));
     EXPECT_TRUE(w.IBD.isConnected());
+    // Made at the supported version: nothing for the upgrade window to do.
+    fb::Transaction version(w.IBD);
+    EXPECT_EQ(shell::ZistiVerziu(version), shell::SupportedVersion());
     EXPECT_EQ(afterConnectCalls, 1);
     EXPECT_TRUE(connectedDuringAfterConnect);
 

@@ -229,7 +229,7 @@ TEST_F(Pristupy, ADuplicateComputerNameIsRefusedAlsoWhenAnotherWorkstationAddedI
         }
         key(Qt::Key_F12);
         EXPECT_EQ(codes(), QList<long>{1004});
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from pristupy"_s).toInt(), 2);
@@ -255,7 +255,7 @@ TEST_F(Pristupy, TheComputerNameComesFromThisComputerUpperCasedWhole)
         f.eComputerName->clear();
         QTest::mouseDClick(f.eComputerName, Qt::LeftButton);
         EXPECT_EQ(f.eComputerName->text(), expected);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
 }
@@ -387,7 +387,7 @@ TEST_F(Pristupy, TakingAwayThisComputersOwnRightToChangeRightsAsks)
         key(Qt::Key_F12);  // No, the default
         EXPECT_EQ(texts(), QStringList{kLockOut});
         EXPECT_TRUE(f.isVisible());
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_O);
     EXPECT_EQ(scalar(u"select pristupy_update from pristupy where jedin=1"_s).toInt(), 1);

@@ -37,6 +37,7 @@
 #include "shell/overdue_line.h"
 #include "controls/date_edit.h"
 #include "framework/grid/data_set.h"
+#include "framework/forms/key_help.h"
 #include "shell/qt_translation.h"
 #include "framework/report/report_preview.h"
 #include "framework/report/report_ui_hooks.h"
@@ -115,7 +116,7 @@ TEST_F(Screenshots, OrdersAndTheirForm)
     ProgramSettings.OBJEDNAVKY_DESC = true;
     auto list = openList<TfrmEObjednavky>();
     ProgramSettings.OBJEDNAVKY_DESC = false;
-    list->resize(1100, 620);
+    // At the size the window first opens with: the filters must fit it.
     list->Refresh();
     list->ibList->moveTo(3);
     save(*list, u"orders.png"_s);
@@ -189,7 +190,6 @@ TEST_F(Screenshots, SerialNumbersComplaintsAndTheComplaintForm)
     serials->close();
 
     auto list = openList<TfrmEReklamacie>();
-    list->resize(1100, 620);
     list->btnFilterZrusClick(false);
     list->ibList->moveTo(1);
     save(*list, u"complaints.png"_s);
@@ -245,7 +245,6 @@ TEST_F(Screenshots, MailBookItsFormAndTheFilingMarks)
     ProgramSettings.POSTA_DESC = true;
     auto list = openList<TfrmEPosta>();
     ProgramSettings.POSTA_DESC = false;
-    list->resize(1100, 620);
     list->eZobrazAjSkartovane->setChecked(true);
     list->Refresh();
     list->ibList->moveTo(2);
@@ -321,8 +320,11 @@ TEST_F(Screenshots, BackupWindowAfterABackup)
 TEST_F(Screenshots, OverdueComplaintsAndTheMainWindowsLine)
 {
     auto list = openList<TfrmEReklamacie>();
-    list->resize(1150, 620);
-    list->ibList->moveTo(0);
+    // The overdue ones only, the second of them current: bold dates on and
+    // off the selection.
+    list->eLenPoTermine->setChecked(true);
+    list->Refresh();
+    list->ibList->moveTo(1);
     save(*list, u"complaints_overdue.png"_s);
     list->close();
 
@@ -340,6 +342,22 @@ TEST_F(Screenshots, OverdueComplaintsAndTheMainWindowsLine)
     EXPECT_TRUE(main.lblPoTermine->isVisible());
     save(main, u"main_window_overdue.png"_s);
     main.hide();
+}
+
+TEST_F(Screenshots, TheKeysOfAListAndOfAForm)
+{
+    auto list = openList<TfrmEReklamacie>();
+    {
+        framework::TfrmKlavesy help(list->windowTitle(), list->KeyHelp(), list.get());
+        activate(&help);
+        save(help, u"key_help.png"_s);
+    }
+    TfrmEReklamaciePridaj form(db.db());
+    form.ClearAll();
+    activate(&form);  // its keys as the open form offers them (F7 with its button)
+    framework::TfrmKlavesy help(form.windowTitle(), form.KeyHelp(), &form);
+    activate(&help);
+    save(help, u"key_help_form.png"_s);
 }
 
 TEST_F(Screenshots, SerialNumberHistory)
