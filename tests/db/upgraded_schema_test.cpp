@@ -56,7 +56,7 @@ TEST_F(UpgradedSchema, RecordsEveryVersionOnce)
 {
     const QList<QStringList> r =
         rows(t, QStringLiteral("select version, count(*) from database_updates group by version order by version"));
-    ASSERT_EQ(r.size(), 134);
+    ASSERT_EQ(r.size(), 140);
     for (int i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i][0].toInt(), i + 1);
         EXPECT_EQ(r[i][1], QStringLiteral("1"));
@@ -77,7 +77,7 @@ TEST_F(UpgradedSchema, TablesHaveTheirColumnsOnTheirDomains)
                    "POPIS:D_MEMO POZNAMKA:D_MEMO DATUM_VRATENIA:D_DATE STAV:D_SMALLINT VRATENE_ZAKAZNIKOVI:D_BOOLEAN "
                    "PRISLUSENSTVO:VCH_075 DATUM_PREDPOKLADANY:D_DATE ZMENENE:D_TIMESTAMP"},
         {"TEMP_SPRACUJ", "JEDIN:D_INTEGER CISLO:D_INTEGER ZARADENIE:VCH_025 CONNECTION_ID:D_INTEGER"},
-        {"NASTAVENIA", "JEDIN:D_INTEGER PREMENNA:VCH_050 TEXT:VCH_050 CISLO:NUMERIC(15,3)"},
+        {"NASTAVENIA", "JEDIN:D_INTEGER PREMENNA:VCH_050 TEXT:VCH_050 CISLO:NUMERIC(15,3) OBRAZOK:D_BLOB"},
         {"VYKONY", "JEDIN:D_INTEGER DATUM:D_DATE ADRESAR:D_INTEGER ROZSAH:D_MONEY CENA_MJ:D_MONEY CENA:D_MONEY "
                    "POPIS:VCH_075 POZNAMKA:D_MEMO"},
         {"DENNIK_CLENENIE", "JEDIN:D_INTEGER NAZOV:VCH_025 DRUH_POHYBU:D_SMALLINT POPIS:VCH_050"},

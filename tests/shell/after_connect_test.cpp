@@ -31,7 +31,7 @@ protected:
 
     AfterConnectResult connect()
     {
-        shell::AfterConnectContext ctx{t.db(), IBDT, settings, rights, 134, QStringLiteral("PC-TEST"), {}};
+        shell::AfterConnectContext ctx{t.db(), IBDT, settings, rights, 140, QStringLiteral("PC-TEST"), {}};
         ctx.showUpgradeWindow = showUpgradeWindow;
         return shell::IBDAfterConnect(ctx);
     }
@@ -74,11 +74,11 @@ TEST_F(AfterConnect, AtTheSupportedVersionLoadsSettingsAndRightsWithoutAWord)
 
 TEST_F(AfterConnect, NewerDatabaseEndsTheProgramWithErr3009)
 {
-    t.exec(QStringLiteral("insert into database_updates (version, updated) values (140, current_timestamp)"));
+    t.exec(QStringLiteral("insert into database_updates (version, updated) values (141, current_timestamp)"));
     EXPECT_EQ(connect(), AfterConnectResult::EndProgram);
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, message(3009, 140, 134));
-    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("Verzia databázy: 140\r\nPodpora databázy verzie: 134")));
+    EXPECT_EQ(presenter.last().text, message(3009, 141, 140));
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("Verzia databázy: 141\r\nPodpora databázy verzie: 140")));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
     EXPECT_EQ(presenter.last().type, mtError);
     EXPECT_FALSE(settings.POSTA_ZAEVIDOVAL_VISIBLE);  // nothing after the check ran
@@ -91,7 +91,7 @@ TEST_F(AfterConnectOnBase, OlderDatabaseNotUpgradedEndsTheProgramWithErr3010)
     EXPECT_EQ(connect(), AfterConnectResult::EndProgram);
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, message(3010, 0, 134));
+    EXPECT_EQ(presenter.last().text, message(3010, 0, 140));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
 }
 
@@ -110,7 +110,7 @@ TEST_F(AfterConnectOnBase, OlderDatabaseIsUpgradedInTheWindowAndTheStepGoesOn)
     pressGo.start(10);
     EXPECT_EQ(connect(), AfterConnectResult::Continue);
     EXPECT_TRUE(presenter.empty());
-    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 134);
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 140);
     EXPECT_EQ(settings.VYR_CISLA_TYPDNI, 14);
 }
 

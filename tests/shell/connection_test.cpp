@@ -366,7 +366,7 @@ TEST(CommandLine, CreateDatabaseAndDemoDataWorkThroughTheServer)
     q.sql << u"select (select count(*) from adresar), (select max(version) from database_updates) from rdb$database"_s;
     q.execute();
     EXPECT_GT(q.field(0).asInt(), 0);
-    EXPECT_EQ(q.field(1).asInt(), 134);
+    EXPECT_EQ(q.field(1).asInt(), 140);
     q.close();
     tr.commit();
 }

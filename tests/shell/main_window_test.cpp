@@ -307,7 +307,7 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         }
     }
     EXPECT_LT(w.btnObjednavky->x(), w.btnAdresar->x());
-    EXPECT_EQ(w.JvHotLinkApplicationName->text(), QStringLiteral("Vovezaduva - verzia 1.7.134.22"));
+    EXPECT_EQ(w.JvHotLinkApplicationName->text(), QStringLiteral("Vovezaduva - verzia 1.7.140.22"));
     // Not resizable.
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
 }

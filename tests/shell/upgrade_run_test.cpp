@@ -56,19 +56,19 @@ TEST(UpgradeRun, BringsABaseDatabaseToTheSupportedVersionOneScriptAtATime)
     QStringList log;
     shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
     EXPECT_EQ(run.ZistiVerziu(), 0);
-    ASSERT_TRUE(run.run(134));
-    EXPECT_EQ(run.ZistiVerziu(), 134);
+    ASSERT_TRUE(run.run(140));
+    EXPECT_EQ(run.ZistiVerziu(), 140);
     EXPECT_TRUE(presenter.empty());
-    ASSERT_EQ(log.size(), 134 + 3);
+    ASSERT_EQ(log.size(), 140 + 3);
     EXPECT_EQ(log[0], kCheck);
     EXPECT_EQ(log[1], QStringLiteral("--- OK"));
     EXPECT_EQ(log[2], QStringLiteral("  --- aktualizácia na verziu 1"));
-    EXPECT_EQ(log[135], QStringLiteral("  --- aktualizácia na verziu 134"));
+    EXPECT_EQ(log[141], QStringLiteral("  --- aktualizácia na verziu 140"));
     EXPECT_EQ(log.last(), kEnd);
     // Applied versions are not applied again; a gap is refused.
     EXPECT_TRUE(run.UpdateDatabase(50));
     EXPECT_FALSE(run.UpdateDatabase(136));
-    EXPECT_EQ(recordedVersions(t), 134);
+    EXPECT_EQ(recordedVersions(t), 140);
 }
 
 // A script that fails is rolled back alone: what came before it stays, and the
@@ -139,7 +139,7 @@ TEST(UpgradeRun, AnotherAttachmentRefusesTheRunAndNothingIsWritten)
     const db::MemoryTable md = catalogue();
     QStringList log;
     shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
-    EXPECT_FALSE(run.run(134));
+    EXPECT_FALSE(run.run(140));
     EXPECT_EQ(log, (QStringList{kCheck, kRefused1, kRefused2, kEnd}));
     EXPECT_EQ(recordedVersions(t), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'VYROBNE_CISLA'"))
@@ -175,7 +175,7 @@ TEST(TfrmUpdate, RefusesThenUpgradesOnTheSecondPress)
     });
     QTimer::singleShot(60000, &form, &QDialog::reject);  // never hang the suite
     EXPECT_EQ(form.exec(), QDialog::Accepted);
-    EXPECT_EQ(form.ZistiVerziu(), 134);
+    EXPECT_EQ(form.ZistiVerziu(), 140);
     EXPECT_EQ(form.lb->item(form.lb->count() - 1)->text(), kEnd);
     EXPECT_TRUE(presenter.empty());
 }
@@ -190,7 +190,7 @@ TEST(TfrmUpdate, TooFewScriptsForTheSupportedVersionEndsTheProgram)
     EXPECT_TRUE(form.endProgram());
     ASSERT_EQ(presenter.count(), 1);
     EXPECT_EQ(presenter.last().text,
-              QStringLiteral("Chyba v \"update resource\"! (ResCount=133 ; V3=134).\r\n\r\nProgram bude ukončený."));
+              QStringLiteral("Chyba v \"update resource\"! (ResCount=139 ; V3=140).\r\n\r\nProgram bude ukončený."));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
     form.showModally();  // returns at once
     EXPECT_FALSE(form.isVisible());
@@ -210,7 +210,7 @@ TEST(UpgradeCommand, ExitCodeSaysWhetherTheDatabaseIsAtTheSupportedVersion)
     {
         TestDatabase fresh;
         EXPECT_EQ(upgrade(fresh), 0);
-        EXPECT_EQ(recordedVersions(fresh), 134);
+        EXPECT_EQ(recordedVersions(fresh), 140);
         EXPECT_EQ(upgrade(fresh), 0);  // nothing left to do
     }
     {
@@ -221,7 +221,7 @@ TEST(UpgradeCommand, ExitCodeSaysWhetherTheDatabaseIsAtTheSupportedVersion)
     }
     {
         TestDatabase newer(TestDatabase::Level::Supported);
-        newer.exec(QStringLiteral("insert into database_updates (version, updated) values (135, current_timestamp)"));
+        newer.exec(QStringLiteral("insert into database_updates (version, updated) values (141, current_timestamp)"));
         EXPECT_EQ(upgrade(newer), 1);
     }
     {
@@ -250,7 +250,7 @@ TEST(UpgradeRun, TableNearItsFormatLimitStopsTheRun)
     const db::MemoryTable md = catalogue();
     QStringList log;
     shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
-    EXPECT_FALSE(run.run(134));
+    EXPECT_FALSE(run.run(140));
     EXPECT_EQ(recordedVersions(t), 0);
     EXPECT_TRUE(versionLines(log).isEmpty());
     ASSERT_EQ(presenter.count(), 1);
