@@ -42,6 +42,13 @@ public:
         m_frm.frReport1.variables = variables;
     }
 
+    void SetMail(const SheetMail& sheet) override
+    {
+        m_frm.setSendByMail([sheet](const report::PageSource& pages, const report::ReportData& rows) {
+            SendSheetByMail(sheet, pages, rows);
+        });
+    }
+
     bool Open() override
     {
         m_frm.OpenQueries();
@@ -74,11 +81,19 @@ bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, 
                  const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
                  const QList<QPair<QString, QVariant>>& variables)
 {
+    return PrintReport(database, parent, title, fileName, sql, params,
+                       [&variables](fb::Transaction&) { return variables; });
+}
+
+bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, const QString& fileName,
+                 const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
+                 const ReportVariablesIn& variables)
+{
     std::unique_ptr<PrintWindow> tlac = CreatePrintWindow(database, parent);
     bool empty = true;
     const bool opened = core::RunUnitOfWork(tlac->Transaction(), [&] {
         tlac->SetReport(title, fileName);
-        tlac->SetVariables(variables);
+        tlac->SetVariables(variables(tlac->Transaction()));
         tlac->Query().sql = sql;
         for (const auto& [name, value] : params)
             tlac->Query().setParam(name, value);

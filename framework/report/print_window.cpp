@@ -5,6 +5,7 @@
 #include "framework/report/report_designer.h"
 #include "framework/report/report_preview.h"
 #include "framework/report/report_ui_hooks.h"
+#include "core/firm.h"
 #include "core/kvo_unit.h"
 
 #include <QApplication>
@@ -70,9 +71,16 @@ TfrmTlac::TfrmTlac(fb::Database& database, QWidget* parent)
     connect(btnNahlad, &QPushButton::clicked, this, [this] { btnNahladClick(); });
     connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
 
+    btnMail = bigButton(QStringLiteral("Poslať e-mailom"), 11, this);
+    btnMail->setObjectName(QStringLiteral("btnMail"));
+    btnMail->setAutoDefault(true);
+    btnMail->hide();
+    connect(btnMail, &QPushButton::clicked, this, [this] { btnMailClick(); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(btnTlac);
     layout->addWidget(btnNahlad);
+    layout->addWidget(btnMail);
     layout->addWidget(btnEdit);
     setMinimumWidth(280);
 }
@@ -106,6 +114,9 @@ void TfrmTlac::OpenQueries()
             if (s.name == names[i])
                 s.data = data;
     }
+    // The firm's header, as this snapshot holds it.
+    fb::Query firma(IBT.database(), IBT);
+    frReport1.programVariables = FirmaPremenne(NacitajFirmu(firma));
 }
 
 bool TfrmTlac::IsEmpty() const
@@ -187,11 +198,27 @@ bool TfrmTlac::Process(Action action)
         openDesigner();
         return false;
     }
-    if (action == Action::Print)
+    const auto rows = frReport1.masterData();
+    if (action == Action::Print) {
         report::printWithDialog(*prepared, m_printer, this);
-    else
+    } else if (action == Action::Mail) {
+        if (m_sendByMail)
+            m_sendByMail(*prepared, *rows);
+    } else if (m_sendByMail) {
+        report::showPreview(prepared, this, [this, prepared, rows](report::PreviewWindow& preview) {
+            preview.addCommand(QStringLiteral("Poslať e-&mailom"), QStringLiteral("actionMail"),
+                              [this, prepared, rows] { m_sendByMail(*prepared, *rows); });
+        });
+    } else {
         report::showPreview(prepared, this);
+    }
     return true;
+}
+
+void TfrmTlac::setSendByMail(MailSender sender)
+{
+    m_sendByMail = std::move(sender);
+    btnMail->setVisible(bool(m_sendByMail));
 }
 
 void TfrmTlac::btnTlacClick()
@@ -203,6 +230,12 @@ void TfrmTlac::btnTlacClick()
 void TfrmTlac::btnNahladClick()
 {
     if (Process(Action::Preview))
+        accept();
+}
+
+void TfrmTlac::btnMailClick()
+{
+    if (Process(Action::Mail))
         accept();
 }
 
