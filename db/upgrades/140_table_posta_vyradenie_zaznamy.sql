@@ -8,5 +8,5 @@ create table posta_vyradenie_zaznamy (
   lehota_skartacie d_integer,
   popis vch_075,
   constraint PK_POSTA_VYRADENIE_ZAZNAMY primary key (jedin),
-  constraint FK_POSTA_VYRADENIE_ZAZNAMY foreign key (vyradenie) references posta_vyradenie(jedin) on delete cascade
+  constraint FK_POSTA_VYRADENIE_ZAZNAMY foreign key (vyradenie) references posta_vyradenie(jedin) on update cascade on delete cascade
 );

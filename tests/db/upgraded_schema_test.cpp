@@ -160,6 +160,9 @@ TEST_F(UpgradedSchema, NamedConstraintsExistOnTheirTables)
         {"FK_DENNIK_ADRESAR2", "DENNIK", "FOREIGN KEY"},      {"PK_POSTA_ZNACKY", "POSTA_ZNACKY", "PRIMARY KEY"},
         {"PK_POSTA", "POSTA", "PRIMARY KEY"},                 {"FK_POSTA_POSTA_ZNACKY", "POSTA", "FOREIGN KEY"},
         {"FK_POSTA_ADRESAR", "POSTA", "FOREIGN KEY"},         {"UK_POSTA_ROK_CISLO", "POSTA", "UNIQUE"},
+        {"PK_POSTA_VYRADENIE", "POSTA_VYRADENIE", "PRIMARY KEY"},
+        {"PK_POSTA_VYRADENIE_ZAZNAMY", "POSTA_VYRADENIE_ZAZNAMY", "PRIMARY KEY"},
+        {"FK_POSTA_VYRADENIE_ZAZNAMY", "POSTA_VYRADENIE_ZAZNAMY", "FOREIGN KEY"},
     };
     QMap<QString, QStringList> actual;
     for (const QStringList& r : rows(t, QStringLiteral(

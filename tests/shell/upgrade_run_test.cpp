@@ -67,7 +67,7 @@ TEST(UpgradeRun, BringsABaseDatabaseToTheSupportedVersionOneScriptAtATime)
     EXPECT_EQ(log.last(), kEnd);
     // Applied versions are not applied again; a gap is refused.
     EXPECT_TRUE(run.UpdateDatabase(50));
-    EXPECT_FALSE(run.UpdateDatabase(136));
+    EXPECT_FALSE(run.UpdateDatabase(142));
     EXPECT_EQ(recordedVersions(t), 140);
 }
 
