@@ -4,6 +4,7 @@
 #include "framework/report/print_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
+#include "core/firm.h"
 #include "core/kvo_unit.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"
@@ -52,6 +53,9 @@ public:
     bool Open() override
     {
         m_frm.OpenQueries();
+        // The firm's header as the same snapshot holds it: saved on any workstation, printed at once.
+        fb::Query firma(m_frm.IBT.database(), m_frm.IBT);
+        m_frm.frReport1.programVariables = FirmaPremenne(NacitajFirmu(firma));
         return !m_frm.IsEmpty();
     }
 

@@ -5,7 +5,6 @@
 #include "framework/report/report_designer.h"
 #include "framework/report/report_preview.h"
 #include "framework/report/report_ui_hooks.h"
-#include "core/firm.h"
 #include "core/kvo_unit.h"
 
 #include <QApplication>
@@ -114,9 +113,6 @@ void TfrmTlac::OpenQueries()
             if (s.name == names[i])
                 s.data = data;
     }
-    // The firm's header, as this snapshot holds it.
-    fb::Query firma(IBT.database(), IBT);
-    frReport1.programVariables = FirmaPremenne(NacitajFirmu(firma));
 }
 
 bool TfrmTlac::IsEmpty() const
