@@ -86,7 +86,7 @@ CashBookTotals ReadCashBookTotals(fb::Query& q, const CashBookPeriod& period)
 framework::ListQuery CashBookQuery(const CashBookPeriod& period)
 {
     framework::ListQuery query;
-    query.lines = {u"select a.jedin,a.datum,b.skratka as doklad,c.nazov_uplny as partner,"_s,
+    query.lines = {u"select a.jedin,a.datum,b.skratka as doklad,c.meno as partner,"_s,
                    u"d.nazov as clenenie,a.popis,a.prijem,a.vydaj,"_s};
     // The balance after each entry in the order printed, from what came before the period.
     query.lines << (period.od.isValid()
