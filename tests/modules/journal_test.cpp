@@ -771,6 +771,16 @@ TEST_F(Pokladna, TPrintsTheBookOfTheFilteredPeriodWithItsTotals)
                              u"750,06"_s, u"850,06"_s, u"-190,44"_s, u"Konečný zostatok"_s, u"-190,14"_s})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"5,00"_s)) << "March is not in February's book";
+
+    // Saved as CSV the rows keep their running balance.
+    const QString csv = tempPath(u"pokladna.csv"_s);
+    expectPrintTo(csv, report::ExportFormat::Csv);
+    key(Qt::Key_T);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString rows = QString::fromUtf8(file.readAll());
+    for (const QString& s : {u"850,06"_s, u"-190,44"_s, u"-190,14"_s, u"Konečný zostatok"_s})
+        EXPECT_TRUE(rows.contains(s)) << s.toStdString() << "\n" << rows.toStdString();
 }
 
 } // namespace

@@ -165,7 +165,12 @@ protected:
     // as the PDF pdf (check looks at the window first), then closes as printed.
     void expectPrintToPdf(const QString& pdf, std::function<void(TfrmTlac&)> check = {})
     {
-        expect<TfrmTlac>([pdf, check](TfrmTlac& tlac) {
+        expectPrintTo(pdf, report::ExportFormat::Pdf, std::move(check));
+    }
+    // The same in any format the preview saves.
+    void expectPrintTo(const QString& file, report::ExportFormat format, std::function<void(TfrmTlac&)> check = {})
+    {
+        expect<TfrmTlac>([file, format, check](TfrmTlac& tlac) {
             if (check)
                 check(tlac);
             tlac.LoadReport();
@@ -173,7 +178,7 @@ protected:
             QString error;
             const auto prepared = tlac.frReport1.prepare(&error);
             ASSERT_TRUE(prepared) << error.toStdString();
-            EXPECT_TRUE(prepared->exportTo(report::ExportFormat::Pdf, pdf, &error)) << error.toStdString();
+            EXPECT_TRUE(prepared->exportTo(format, file, &error)) << error.toStdString();
             tlac.accept();
         });
     }
