@@ -10,6 +10,7 @@
 #include "core/unit_of_work.h"
 #include "framework/forms/list_window_support.h"
 #include "framework/forms/my_units.h"
+#include "shell/firm_tab.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -126,6 +127,8 @@ TfrmNNastavenia::TfrmNNastavenia(fb::Database& database, QWidget* parent)
     pc1 = new QTabWidget(this);
     pc1->setObjectName(u"pc1"_s);
     buildTabs();
+    tsFirma = new TFirmaTab(pc1);
+    pc1->addTab(tsFirma, u"&8. Firma"_s);
 
     btnZapis = new TKvoBtn(u" &OK"_s, this);
     btnZapis->setObjectName(u"btnZapis"_s);
@@ -292,6 +295,7 @@ void TfrmNNastavenia::FormShow()
     core::RunUnitOfWork(m_transaction, [this] {
         for (const shell::SettingControl& row : shell::settingControls())
             Nacitaj(QString::fromLatin1(row.key), control(QString::fromLatin1(row.key)));
+        tsFirma->Nacitaj(m_query);
     });
     if (!PristupovePrava[NASTAVENIA_UPDATE])
         CompSetReadOnly(this);
@@ -325,6 +329,7 @@ void TfrmNNastavenia::btnZapisClick()
                     saved.*k->number = static_cast<int>(std::trunc(value));
             }
         }
+        tsFirma->Zapis(m_query);
     });
     // Nothing was written: the window stays with what the user chose.
     if (!written)

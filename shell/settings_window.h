@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTabWidget;
+class TFirmaTab;
 class TKvoBtn;
 
 namespace fb {
@@ -51,6 +52,8 @@ public:
     ~TfrmNNastavenia() override;
 
     QTabWidget* pc1;
+    // The firm's header on every printed sheet (its own tab, after the seven).
+    TFirmaTab* tsFirma;
     TKvoBtn* btnZapis;
     TKvoBtn* btnNezapis;
 

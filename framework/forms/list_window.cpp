@@ -877,6 +877,8 @@ void ListWindow::btnTlacClick()
         tlac->SetReport(Print->Title, Print->FileName);
         if (Print->Variables)
             tlac->SetVariables(Print->Variables());
+        if (Print->Mail)
+            tlac->SetMail(*Print->Mail);
         QString listName = Print->ListName;
         listName.replace(QLatin1Char('\''), QLatin1String("''"));
         QStringList sql = PrintLines();

@@ -54,6 +54,7 @@
 #include "framework/forms/key_help.h"
 #include "framework/forms/list_query.h"
 #include "framework/forms/list_window_support.h"
+#include "framework/forms/sheet_mail.h"
 #include "framework/forms/toolbar_icons.h"
 #include "platform/fb/transaction.h"
 #include "core/access_rights.h"
@@ -108,6 +109,8 @@ struct ListPrint {
     // The report's variables ("TlacitDruhuStranu"; a name starting with a
     // blank is a heading), given to the print window with the report.
     std::function<QueryParams()> Variables = {};
+    // A customer's sheet: the print and its preview offer "Poslať e-mailom".
+    std::optional<SheetMail> Mail = {};
 };
 
 // Totals in the status bar: after every query the module's function gets the

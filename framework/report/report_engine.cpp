@@ -1,5 +1,7 @@
 #include "framework/report/report_engine_p.h"
 
+#include "core/firm.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -405,7 +407,8 @@ bool FontInfo::fits(const QString& text, qreal width)
 // --- the report ---
 
 Report::Report()
-    : pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 10, 10, 16), QPageLayout::Millimeter)
+    : programVariables(FirmaPremenne(TFirma()))
+    , pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 10, 10, 16), QPageLayout::Millimeter)
 {
 }
 
@@ -527,7 +530,7 @@ std::shared_ptr<PreparedReport> Report::prepare(QString* error, int maxRows) con
         list->first = list->count ? &list->items->list_value().front() : nullptr;
         s.lists.push_back(std::move(list));
     }
-    for (const auto& v : variables)
+    for (const auto& v : programVariables + variables)
         if (!v.first.startsWith(u' ') && !v.first.isEmpty())
             s.variables.insert(v.first.toUpper(), v.second);
     s.title = title;

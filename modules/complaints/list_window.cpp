@@ -71,6 +71,7 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
          u"left join ponuky c on c.cislo=a.stav and c.zaradenie='stav_reklamacie'"_s,
          u"left join ponuky d on d.cislo=a.typ and d.zaradenie='typ_opravy'"_s,
          u"left join adresar e on e.jedin=a.odoslane_adresar"_s}};
+    Print->Mail = framework::SheetMail{u"Reklamačný list"_s, u"Reklamačné listy"_s, u"Reklamacny_list"_s};
     Print->Variables = [] {
         return framework::QueryParams{{u" Nastavenia"_s, QString()},
                                       {u"TlacitDruhuStranu"_s, ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU},

@@ -3,10 +3,12 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
+#include "core/kvo_unit.h"
 #include "core/settings_store.h"
 #include "framework/forms/list_totals.h"
 #include "framework/grid/data_set.h"
 #include "modules/addresses/lookup.h"
+#include "modules/journal/cash_book.h"
 #include "modules/journal/journal_form.h"
 #include "modules/journal/lookups.h"
 
@@ -65,6 +67,8 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
     eDBPopis->setObjectName(u"eDBPopis"_s);
 
     Totals = [](const framework::DataSet& result) { return TotalsOf(result); };
+    // Printing is the cash book; its button and T stand where every list has them.
+    Print = framework::ListPrint{QString(), true, u"Pokladničná kniha"_s, u"Pokladna.frf"_s, {}};
     DesignedSize = QSize(1000, 560);
     FormCreate();
 }
@@ -78,6 +82,15 @@ QStringList TfrmEDennik::TotalsOf(const framework::DataSet& result)
     return {u"Počet záznamov: %1"_s.arg(count), u"Príjmy: "_s + framework::MoneyPanelText(prijem),
             u"Výdaje: "_s + framework::MoneyPanelText(vydaj),
             u"Zostatok: "_s + framework::MoneyPanelText(prijem - vydaj), QString()};
+}
+
+void TfrmEDennik::btnTlacClick()
+{
+    QDate od = eDBDatum->Date().toDate();
+    QDate po = eDBDatum2->Date().toDate();
+    if (od.isValid() && po.isValid())
+        Vymen_Datumy(od, po);
+    modules::journal::PrintCashBook(database(), this, {od, po});
 }
 
 std::unique_ptr<framework::EntryForm> TfrmEDennik::CreateEntryForm()

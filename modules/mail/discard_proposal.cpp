@@ -10,10 +10,9 @@
 #include "framework/forms/list_window_print.h"
 #include "framework/grid/data_set.h"
 #include "framework/report/report_defaults.h"
+#include "modules/mail/discard_record.h"
 #include "platform/fb/query.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QStatusBar>
@@ -24,19 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr const char* kTemplate = "Vyradenie.frf";
-
-// A reports folder from before the proposal existed gets its template, so
-// the first print is the proposal and not an empty designer.
-void ensureTemplate()
-{
-    const QDir reports(ProgramConfig.Reports);
-    const QString name = QString::fromLatin1(kTemplate);
-    if (ProgramConfig.Reports.isEmpty() || !reports.exists() || reports.exists(name))
-        return;
-    QFile file(reports.filePath(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(report::defaultReportText(name).toUtf8());
-}
 
 } // namespace
 
@@ -88,7 +74,13 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     connect(btnTlacNavrh, &QPushButton::clicked, this, [this] { btnTlacNavrhClick(); });
     AddKey({Qt::Key_T}, u"Tlač návrhu"_s, [this] { btnTlacNavrhClick(); });
     connect(btnVyradit, &QPushButton::clicked, this, [this] { btnVyraditClick(); });
+    btnZaznamy = new TKvoBtn(u"&Záznamy o vyradení"_s, this);
+    btnZaznamy->setObjectName(u"btnZaznamy"_s);
+    btnZaznamy->setFocusPolicy(Qt::TabFocus);
+    connect(btnZaznamy, &QPushButton::clicked, this, [this] { btnZaznamyClick(); });
+    AddKey({Qt::Key_Z}, u"Záznamy o vyradení"_s, [this] { btnZaznamyClick(); });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnZaznamy);
     buttons->addStretch();
     buttons->addWidget(btnTlacNavrh);
     buttons->addWidget(btnVyradit);
@@ -142,7 +134,8 @@ framework::ListQuery TfrmEPostaVyradenie::BuildQuery() const
 
 void TfrmEPostaVyradenie::btnTlacNavrhClick()
 {
-    ensureTemplate();
+    // A reports folder from before the proposal existed gets its template.
+    report::ensureDefaultReport(ProgramConfig.Reports, QString::fromLatin1(kTemplate));
     const framework::ListQuery q = BuildQuery();
     framework::PrintReport(database(), this, windowTitle(), QString::fromLatin1(kTemplate), q.lines, q.params,
                            {{u"KuDnu"_s, QLocale().toString(KuDnu(), u"dd.MM.yyyy"_s)}, {u"Spolu"_s, Total()}});
@@ -175,8 +168,11 @@ void TfrmEPostaVyradenie::btnVyraditClick()
                 break;
             }
         }
-        if (unchanged)
+        if (unchanged) {
+            // The record goes with the flags or not at all.
+            ZapisVyradenie(database(), m_write, KuDnu(), m_entries);
             m_write.commit();
+        }
         else
             m_write.rollback();
     }, core::UnitEnd::KeepOpen);
@@ -187,4 +183,10 @@ void TfrmEPostaVyradenie::btnVyraditClick()
     if (done && unchanged)
         Changed = true;
     Refresh();
+}
+
+void TfrmEPostaVyradenie::btnZaznamyClick()
+{
+    TfrmEPostaVyradenia records(database(), this);
+    framework::ExecModal(records);
 }

@@ -22,6 +22,8 @@ public:
     TIBDate* eKuDnu;
     TKvoBtn* btnTlacNavrh;
     TKvoBtn* btnVyradit;
+    // The records of earlier discards (Z).
+    TKvoBtn* btnZaznamy;
 
     // The day of the proposal: the date typed, today while it is empty.
     QDate KuDnu() const;
@@ -34,6 +36,7 @@ public:
     void btnTlacNavrhClick();
     // Flags the listed entries shredded, all of them or none (POSTA_UPDATE).
     void btnVyraditClick();
+    void btnZaznamyClick();
 
 private:
     // Not shredded, the shredding day come by the proposal's day.

@@ -8,14 +8,23 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
+#include "core/firm.h"
 #include "core/settings_store.h"
+#include "framework/forms/sheet_mail.h"
 #include "framework/report/print_window.h"
+#include "framework/report/report_preview.h"
+#include "framework/report/report_ui_hooks.h"
 #include "modules/complaints/entry_form.h"
 #include "modules/complaints/list_window.h"
 #include "modules/serials/list_window.h"
+#include "platform/fb/query.h"
 #include "platform/fb/text_codec.h"
+#include "platform/fb/transaction.h"
 #include "tests/modules/module_fixture.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 
 #include <deque>
@@ -549,6 +558,179 @@ TEST_F(ReklamacieTlac, TheSheetNamesTheLegalDaysAndThePriceWithItsCents)
     EXPECT_TRUE(text.contains(u"najneskôr do 20 dní"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"30 dní"_s));
     EXPECT_TRUE(text.contains(u"dvestotridsaťsedem eur štyridsaťštyri centov"_s)) << text.toStdString();
+}
+
+TEST_F(ReklamacieTlac, TheSheetCarriesTheFirmAnotherWorkstationSavedInItsHeader)
+{
+    complaint(1, 1, 0, u"Notebook Lenovo"_s);
+    auto list = openList<TfrmEReklamacie>();
+    // Without a firm the sheet has no header at all.
+    expectPrint();
+    key(Qt::Key_T);
+    EXPECT_FALSE(pdfText().contains(u"IČO"_s));
+
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    TFirma firma;
+    firma.FIRMA_NAZOV = u"Vovezaduva s.r.o."_s;
+    firma.FIRMA_ADRESA = u"Hlavná 12, 010 01 Žilina"_s;
+    firma.FIRMA_ICO = u"12345678"_s;
+    firma.FIRMA_DIC = u"2020123456"_s;
+    firma.FIRMA_IC_DPH = u"SK2020123456"_s;
+    firma.FIRMA_TELEFON = u"041 555 1234"_s;
+    firma.FIRMA_EMAIL = u"servis@vovezaduva.sk"_s;
+    firma.FIRMA_WEB = u"www.vovezaduva.sk"_s;
+    firma.FIRMA_LOGO = png;
+    auto other = db.attachAgain();
+    fb::Transaction t(*other);
+    t.start();
+    fb::Query q(*other, t);
+    ZapisFirmu(q, firma, TFirma());
+    t.commit();
+
+    // This workstation prints it at once, without starting again.
+    activate(list.get());
+    list->gr1->setFocus();
+    expectPrint();
+    key(Qt::Key_T);
+    const QString text = pdfText();
+    for (const QString& s : {u"Vovezaduva s.r.o."_s, u"Hlavná 12, 010 01 Žilina"_s,
+                             u"IČO: 12345678 · DIČ: 2020123456 · IČ DPH: SK2020123456"_s,
+                             u"tel.: 041 555 1234 · servis@vovezaduva.sk · www.vovezaduva.sk"_s,
+                             u"Reklamačný list č. 1"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(u"Vovezaduva s.r.o."_s), text.indexOf(u"Reklamačný list č. 1"_s)) << "in the header";
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/Subtype /Image")) << "the logo is drawn";
+}
+
+// "Poslať e-mailom": the sheet as a PDF handed to the mail program, through
+// the hand-off's seam onto the outside world.
+class ReklamacieMail : public Reklamacie {
+protected:
+    ReklamacieMail()
+    {
+        m_previous = framework::setMailHandoffFactory([this] {
+            platform::MailHandoff h;
+            h.findExecutable = [this](const QString&) { return xdgEmail; };
+            h.runProgram = [this](const QString& program, const QStringList& args) {
+                ran << program;
+                arguments = args;
+                if (!args.isEmpty())
+                    attached = QFile::exists(args.value(args.indexOf(u"--attach"_s) + 1));
+                return exitCode;
+            };
+            h.openUrl = [this](const QUrl& url) {
+                opened << url;
+                return urlTaken;
+            };
+            return h;
+        });
+        exec(u"update adresar set email='adamec@example.sk' where jedin=1"_s);
+        complaint(1, 1, 0, u"Notebook Lenovo"_s);
+        complaint(2, 2, 0, u"Tlačiareň Epson"_s);
+    }
+    ~ReklamacieMail() override { framework::setMailHandoffFactory(std::move(m_previous)); }
+
+    // T on the current complaint, then "Poslať e-mailom" in the print window.
+    void mailFromPrintWindow()
+    {
+        expect<TfrmTlac>([](TfrmTlac& tlac) {
+            EXPECT_TRUE(tlac.btnMail->isVisible());
+            tlac.btnMail->click();
+        });
+        key(Qt::Key_T);
+    }
+
+    QString xdgEmail = u"/usr/bin/xdg-email"_s;
+    int exitCode = 0;
+    bool urlTaken = false;
+    QStringList ran;
+    QStringList arguments;
+    bool attached = false;
+    QList<QUrl> opened;
+
+private:
+    framework::MailHandoffFactory m_previous;
+};
+
+TEST_F(ReklamacieMail, TheSheetGoesAsAPdfToTheCustomersAddressWithItsSubject)
+{
+    auto list = openList<TfrmEReklamacie>();
+    ASSERT_TRUE(list->Locate(1));
+    mailFromPrintWindow();
+    ASSERT_EQ(ran, QStringList{xdgEmail});
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    EXPECT_EQ(arguments.value(arguments.indexOf(u"--subject"_s) + 1), u"Reklamačný list č. 1"_s);
+    EXPECT_EQ(arguments.last(), u"adamec@example.sk"_s);
+    EXPECT_TRUE(attached);
+    const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
+    EXPECT_TRUE(pdf.endsWith(u"Reklamacny_list_1.pdf"_s)) << pdf.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+TEST_F(ReklamacieMail, WithoutAMailProgramTheProgramSaysSo)
+{
+    struct Case {
+        const char* what;
+        QString xdg;
+        int exit;
+        bool urlTaken;
+        long message;
+    };
+    const Case cases[] = {
+        {"no xdg-email, no handler for mailto", QString(), 0, false, 1050},
+        {"xdg-email finds no mail program", u"/usr/bin/xdg-email"_s, 3, false, 1050},
+        // A mailto link opens a message but cannot carry the file: the user is told where it is.
+        {"only a mailto link", QString(), 0, true, 2051},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        xdgEmail = c.xdg;
+        exitCode = c.exit;
+        urlTaken = c.urlTaken;
+        presenter.requests.clear();
+        auto list = openList<TfrmEReklamacie>();
+        ASSERT_TRUE(list->Locate(2));
+        mailFromPrintWindow();
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, c.message);
+        if (c.message == 2051) {
+            EXPECT_TRUE(presenter.last().text.contains(u"Reklamacny_list_2.pdf"_s)) << presenter.last().text.toStdString();
+        }
+    }
+    // No customer e-mail: the message goes to nobody in particular.
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(opened.last().toString().startsWith(u"mailto:?subject="_s)) << opened.last().toString().toStdString();
+}
+
+TEST_F(ReklamacieMail, ThePreviewOffersTheSameHandOff)
+{
+    report::UiHooks scripted;
+    scripted.exec = [this](QDialog& d) { return runModal(d); };
+    report::ScopedUiHooks hooks(scripted);
+    auto list = openList<TfrmEReklamacie>();
+    ASSERT_TRUE(list->Locate(1));
+    expect<TfrmTlac>([this](TfrmTlac& tlac) {
+        expect<report::PreviewWindow>([](report::PreviewWindow& preview) {
+            auto* mail = preview.findChild<QAction*>(u"actionMail"_s);
+            ASSERT_NE(mail, nullptr);
+            EXPECT_EQ(mail->text(), u"Poslať e-&mailom"_s);
+            mail->trigger();
+            preview.reject();
+        });
+        tlac.btnNahlad->click();
+    });
+    key(Qt::Key_T);
+    EXPECT_EQ(arguments.value(arguments.indexOf(u"--subject"_s) + 1), u"Reklamačný list č. 1"_s);
+    EXPECT_TRUE(attached);
 }
 
 } // namespace

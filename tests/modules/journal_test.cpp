@@ -8,10 +8,14 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
+#include "framework/report/print_window.h"
 #include "modules/journal/breakdown.h"
+#include "modules/journal/cash_book.h"
 #include "modules/journal/document_types.h"
 #include "modules/journal/journal_form.h"
 #include "modules/journal/journal_list.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 #include "shell/main_window.h"
 #include "tests/modules/module_fixture.h"
 
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -683,6 +688,133 @@ TEST_F(Financie, WithoutTheRightToCorrectACategoryOkChangesNothing)
     });
     key(Qt::Key_O);
     EXPECT_EQ(scalar(u"select nazov from dennik_clenenie where jedin=1"_s).toString(), u"Tržby"_s);
+}
+
+// The cash book: the balance brought forward, the balance after each entry in
+// date order and the period's totals, exact to the cent.
+class Pokladna : public Financie {
+protected:
+    Pokladna()
+    {
+        // Keys out of date order, amounts that binary floating point cannot hold.
+        entry(1, u"1000.10"_s, kNull, 1, 1, u"3"_s, u"2024-01-15"_s);
+        entry(2, kNull, u"250.05"_s, 1, 2, u"3"_s, u"2024-01-31"_s);
+        entry(3, u"0.01"_s, kNull, 1, 1, u"3"_s, u"2024-01-31"_s);
+        entry(10, kNull, u"1000.00"_s, 2, 2, u"3"_s, u"2024-02-15"_s);
+        entry(11, u"100.00"_s, kNull, 1, 1, u"3"_s, u"2024-02-01"_s);
+        entry(12, kNull, u"40.50"_s, 3, 2, u"3"_s, u"2024-02-01"_s);
+        entry(13, u"0.10"_s, kNull, 1, 1, u"3"_s, u"2024-02-29"_s);
+        entry(14, u"0.10"_s, u"0"_s, 1, 1, u"3"_s, u"2024-02-29"_s);
+        entry(15, u"0.10"_s, kNull, 1, 1, u"3"_s, u"2024-02-29"_s);
+        entry(20, u"5.00"_s, kNull, 1, 1, u"3"_s, u"2024-03-01"_s);
+    }
+
+    // "11 850.06": each entry's key and the balance after it, in the book's order.
+    QStringList book(const modules::journal::CashBookPeriod& period)
+    {
+        QStringList rows;
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        const framework::ListQuery query = modules::journal::CashBookQuery(period);
+        q.sql = query.lines;
+        for (const auto& [name, value] : query.params)
+            q.setParam(name, value);
+        for (q.execute(); !q.eof(); q.next())
+            rows << q.field(u"JEDIN"_s).asString() + u" "_s + q.field(u"ZOSTATOK"_s).asString();
+        q.close();
+        t.commit();
+        return rows;
+    }
+    modules::journal::CashBookTotals totals(const modules::journal::CashBookPeriod& period)
+    {
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        const auto result = modules::journal::ReadCashBookTotals(q, period);
+        t.commit();
+        return result;
+    }
+};
+
+TEST_F(Pokladna, TheBookCarriesTheBalanceAcrossThePeriodsBoundaryToTheCent)
+{
+    struct Case {
+        QDate od, po;
+        QStringList rows;
+        qint64 prevod, prijmy, vydaje;
+    };
+    const Case cases[] = {
+        {QDate(2024, 2, 1), QDate(2024, 2, 29),
+         {u"11 850.06"_s, u"12 809.56"_s, u"10 -190.44"_s, u"13 -190.34"_s, u"14 -190.24"_s, u"15 -190.14"_s},
+         75006, 10030, 104050},
+        // No start: nothing is brought forward.
+        {QDate(), QDate(2024, 1, 31), {u"1 1000.10"_s, u"2 750.05"_s, u"3 750.06"_s}, 0, 100011, 25005},
+        // No end: everything from the start on.
+        {QDate(2024, 3, 1), QDate(), {u"20 -185.14"_s}, -19014, 500, 0},
+        // A period without entries still knows its balance.
+        {QDate(2024, 4, 1), QDate(2024, 4, 30), {}, -18514, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const modules::journal::CashBookPeriod period{c.od, c.po};
+        SCOPED_TRACE(c.od.toString(Qt::ISODate).toStdString() + " .. " + c.po.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(book(period), c.rows);
+        const auto t = totals(period);
+        EXPECT_EQ(t.prevod, c.prevod);
+        EXPECT_EQ(t.prijmy, c.prijmy);
+        EXPECT_EQ(t.vydaje, c.vydaje);
+        EXPECT_EQ(t.pocet, c.rows.size());
+        if (!c.rows.isEmpty()) {  // the closing balance is the last entry's
+            EXPECT_EQ(t.zostatok(), qRound64(c.rows.last().section(u' ', 1).toDouble() * 100));
+        }
+    }
+}
+
+TEST_F(Pokladna, TPrintsTheBookOfTheFilteredPeriodWithItsTotals)
+{
+    exec(u"execute procedure nastavenia_zapis('FIRMA_NAZOV','Vovezaduva s.r.o.',0)"_s);
+    auto list = openList<TfrmEDennik>();
+    EXPECT_TRUE(list->btnTlac->isVisible());
+    // The filter's dates the wrong way round: the book takes them in order.
+    list->eDBDatum->setDate(QDate(2024, 2, 29));
+    list->eDBDatum2->setDate(QDate(2024, 2, 1));
+    const QString pdf = tempPath(u"pokladna.pdf"_s);
+    QList<QPair<QString, QVariant>> variables;
+    expectPrintToPdf(pdf, [&](TfrmTlac& tlac) {
+        EXPECT_EQ(tlac.frReport1.title, u"Pokladničná kniha"_s);
+        variables = tlac.frReport1.variables;
+    });
+    list->gr1->setFocus();
+    key(Qt::Key_T);
+    const QMap<QString, QString> v = [&] {
+        QMap<QString, QString> m;
+        for (const auto& [name, value] : variables)
+            m[name] = value.toString();
+        return m;
+    }();
+    EXPECT_EQ(v.value(u"OD"_s), u"01.02.2024"_s);
+    EXPECT_EQ(v.value(u"DO"_s), u"29.02.2024"_s);
+    EXPECT_EQ(v.value(u"PREVOD"_s), u"750,06"_s);
+    EXPECT_EQ(v.value(u"PRIJMY"_s), u"100,30"_s);
+    EXPECT_EQ(v.value(u"VYDAJE"_s), QLocale().toString(1040.50, 'f', 2));
+    EXPECT_EQ(v.value(u"KONECNY_ZOSTATOK"_s), u"-190,14"_s);
+    EXPECT_EQ(v.value(u"POCET"_s), u"6"_s);
+
+    const QString text = pdfText(pdf);
+    for (const QString& s : {u"Vovezaduva s.r.o."_s, u"Pokladničná kniha"_s, u"od 01.02.2024 do 29.02.2024"_s,
+                             u"750,06"_s, u"850,06"_s, u"-190,44"_s, u"Konečný zostatok"_s, u"-190,14"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"5,00"_s)) << "March is not in February's book";
+
+    // Saved as CSV the rows keep their running balance.
+    const QString csv = tempPath(u"pokladna.csv"_s);
+    expectPrintTo(csv, report::ExportFormat::Csv);
+    key(Qt::Key_T);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString rows = QString::fromUtf8(file.readAll());
+    for (const QString& s : {u"850,06"_s, u"-190,44"_s, u"-190,14"_s, u"Konečný zostatok"_s})
+        EXPECT_TRUE(rows.contains(s)) << s.toStdString() << "\n" << rows.toStdString();
 }
 
 } // namespace

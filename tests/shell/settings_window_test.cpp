@@ -4,11 +4,17 @@
 #include "controls/check_box.h"
 #include "controls/currency_edit.h"
 #include "controls/kvo_button.h"
+#include "controls/validated_edit.h"
+#include "core/firm.h"
 #include "core/settings_store.h"
 #include "platform/fb/query.h"
+#include "shell/firm_tab.h"
 #include "shell/settings_window.h"
 #include "tests/modules/module_fixture.h"
 
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -80,7 +86,7 @@ TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
     ASSERT_EQ(rowCount(), 7);
     const int result = run([this](TfrmNNastavenia& f) {
         EXPECT_EQ(f.windowTitle(), u"Nastavenia programu..."_s);
-        EXPECT_EQ(f.pc1->count(), 7);
+        EXPECT_EQ(f.pc1->count(), 8) << "seven tabs of options and the firm";
         EXPECT_EQ(f.pc1->currentIndex(), 0);
         EXPECT_EQ(modulestest::focused(), control(f, "OBJEDNAVKY_DESC"));
         EXPECT_EQ(control<TIBCurrencyEdit>(f, "VYR_CISLA_TYPDNI")->Value(), 14);
@@ -263,6 +269,70 @@ TEST_F(Nastavenia, ASaveAnotherWorkstationBlocksWritesNoRowAndKeepsTheWindowOpen
     EXPECT_EQ(presenter.last().text, kClosing);
     EXPECT_EQ(rowCount(), 24);
     EXPECT_TRUE(ProgramSettings.OBJEDNAVKY_DESC);
+}
+
+TEST_F(Nastavenia, TheFirmTabKeepsItsTextsAndLogoForEveryWorkstation)
+{
+    const QString logo = tempPath(u"logo.png"_s);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(logo));
+    const QString notAnImage = tempPath(u"logo.txt"_s);
+    QFile text(notAnImage);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("nie je obrázok");
+    text.close();
+
+    run([&](TfrmNNastavenia& f) {
+        key(Qt::Key_8, Qt::AltModifier);
+        EXPECT_EQ(f.pc1->currentWidget(), f.tsFirma);
+        EXPECT_EQ(f.tsFirma->lblLogo->text(), u"(bez loga)"_s);
+        f.tsFirma->edit(u"FIRMA_NAZOV"_s)->setFocus();
+        type(u"Vovezaduva s.r.o."_s);
+        f.tsFirma->edit(u"FIRMA_ADRESA"_s)->setText(u"Hlavná 12, 010 01 Žilina"_s);
+        f.tsFirma->edit(u"FIRMA_ICO"_s)->setText(u"12345678"_s);
+        f.tsFirma->edit(u"FIRMA_IC_DPH"_s)->setText(u"SK2020123456"_s);
+        f.tsFirma->chooseLogoFile = [&] { return notAnImage; };
+        f.tsFirma->btnLogo->click();
+        EXPECT_EQ(presenter.last().code, 2050);
+        EXPECT_TRUE(f.tsFirma->Firma().FIRMA_LOGO.isEmpty());
+        f.tsFirma->chooseLogoFile = [&] { return logo; };
+        f.tsFirma->btnLogo->click();
+        EXPECT_FALSE(f.tsFirma->lblLogo->pixmap().isNull());
+        key(Qt::Key_F12);
+    });
+    EXPECT_EQ(presenter.last().text, kClosing);
+    EXPECT_EQ(rowCount(), 24 + 5) << "of the firm only what was filled in: four texts and the logo";
+
+    // Another workstation reads the firm as saved, logo and all.
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    auto other = db.attachAgain();
+    fb::Transaction t(*other);
+    t.start();
+    fb::Query q(*other, t);
+    TFirma expected;
+    expected.FIRMA_NAZOV = u"Vovezaduva s.r.o."_s;
+    expected.FIRMA_ADRESA = u"Hlavná 12, 010 01 Žilina"_s;
+    expected.FIRMA_ICO = u"12345678"_s;
+    expected.FIRMA_IC_DPH = u"SK2020123456"_s;
+    expected.FIRMA_LOGO = bytes;
+    EXPECT_TRUE(NacitajFirmu(q) == expected);
+    t.commit();
+
+    // Opened again it shows them; the logo removed, the rest stays as it was.
+    run([&](TfrmNNastavenia& f) {
+        EXPECT_EQ(f.tsFirma->edit(u"FIRMA_NAZOV"_s)->text(), u"Vovezaduva s.r.o."_s);
+        EXPECT_EQ(f.tsFirma->edit(u"FIRMA_IC_DPH"_s)->text(), u"SK2020123456"_s);
+        EXPECT_TRUE(f.tsFirma->edit(u"FIRMA_WEB"_s)->text().isEmpty());
+        EXPECT_FALSE(f.tsFirma->lblLogo->pixmap().isNull());
+        f.tsFirma->btnLogoZrus->click();
+        key(Qt::Key_F12);
+    });
+    EXPECT_TRUE(scalar(u"select obrazok from nastavenia where premenna='FIRMA_LOGO'"_s).isNull());
+    EXPECT_EQ(scalar(u"select text from nastavenia where premenna='FIRMA_NAZOV'"_s).toString(),
+              u"Vovezaduva s.r.o."_s);
 }
 
 } // namespace

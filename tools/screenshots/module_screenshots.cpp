@@ -16,10 +16,12 @@
 #include "modules/filing_marks/list_window.h"
 #include "modules/mail/entry_form.h"
 #include "modules/mail/discard_proposal.h"
+#include "modules/mail/discard_record.h"
 #include "modules/mail/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
 #include "modules/overview/overview_window.h"
+#include "shell/firm_tab.h"
 #include "shell/settings_window.h"
 #include "shell/rights_list_window.h"
 #include "shell/rights_entry_form.h"
@@ -30,8 +32,12 @@
 #include "modules/work/summary_window.h"
 #include "modules/work/list_window.h"
 #include "modules/work/entry_form.h"
+#include "core/firm.h"
 #include "core/settings_store.h"
 #include "core/workstation.h"
+#include "framework/report/print_window.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
 #include "shell/overdue_line.h"
@@ -44,7 +50,9 @@
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -441,6 +449,113 @@ TEST_F(Screenshots, OverviewOfAYear)
     EXPECT_TRUE(overview.ChartImage(TfrmPrehlad::Journal).save(QDir(folder).filePath(u"overview_chart.png"_s)));
     save(overview, u"overview.png"_s);
     overview.done(mrCancel);
+}
+
+// The firm in the settings and on a complaint sheet, the cash book, and the
+// records of a discard with the protocol printed from one.
+class FirmScreenshots : public Screenshots {
+protected:
+    void SetUp() override
+    {
+        Screenshots::SetUp();
+        if (IsSkipped())
+            return;
+        QImage logo(180, 60, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        QPainter painter(&logo);
+        painter.setBrush(QColor(0, 90, 160));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(4, 4, 52, 52));
+        painter.setPen(QColor(0, 90, 160));
+        painter.setFont(QFont(u"Sans"_s, 20, QFont::Bold));
+        painter.drawText(QRect(62, 0, 118, 60), Qt::AlignVCenter, u"VVZ"_s);
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        TFirma firma;
+        firma.FIRMA_NAZOV = u"Vovezaduva, s.r.o."_s;
+        firma.FIRMA_ADRESA = u"Hlavná 12, 010 01 Žilina"_s;
+        firma.FIRMA_ICO = u"36123456"_s;
+        firma.FIRMA_DIC = u"2020123456"_s;
+        firma.FIRMA_IC_DPH = u"SK2020123456"_s;
+        firma.FIRMA_TELEFON = u"041 555 12 34"_s;
+        firma.FIRMA_EMAIL = u"servis@vovezaduva.sk"_s;
+        firma.FIRMA_WEB = u"www.vovezaduva.sk"_s;
+        firma.FIRMA_LOGO = png;
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        ZapisFirmu(q, firma, TFirma());
+        t.commit();
+    }
+
+    // The first page of what the print window would preview, as a picture.
+    void expectPage(const QString& name)
+    {
+        expect<TfrmTlac>([this, name](TfrmTlac& tlac) {
+            tlac.LoadReport();
+            QString error;
+            const auto prepared = tlac.frReport1.prepare(&error);
+            ASSERT_TRUE(prepared) << error.toStdString();
+            EXPECT_TRUE(report::pageImage(*prepared, 0, 90).save(QDir(folder).filePath(name)));
+            tlac.accept();
+        });
+    }
+};
+
+TEST_F(FirmScreenshots, FirmTabComplaintSheetCashBookAndDiscardRecords)
+{
+    {
+        TfrmNNastavenia form(db.db());
+        activate(&form);
+        form.pc1->setCurrentWidget(form.tsFirma);
+        save(form, u"settings_firm.png"_s);
+        form.done(mrCancel);
+    }
+    {
+        auto list = openList<TfrmEReklamacie>();
+        list->gr1->setFocus();
+        expectPage(u"complaint_sheet.png"_s);
+        QTest::keyClick(list->gr1, Qt::Key_T);
+    }
+    {
+        auto list = openList<TfrmEDennik>();
+        const QDate last = scalar(u"select max(datum) from dennik"_s).toDate();
+        list->eDBDatum->setDate(QDate(last.year(), last.month(), 1));
+        list->eDBDatum2->setDate(last);
+        list->gr1->setFocus();
+        expectPage(u"cash_book.png"_s);
+        QTest::keyClick(list->gr1, Qt::Key_T);
+    }
+    {
+        // Two discards of the demo book: what was due a year ago, then what is due today.
+        for (const QDate day : {QDate::currentDate().addYears(-1), QDate::currentDate()}) {
+            TfrmEPostaVyradenie proposal(db.db());
+            activate(&proposal);
+            proposal.eKuDnu->setDate(day);
+            proposal.Refresh();
+            fb::Transaction t(db.db());
+            t.start();
+            fb::Query q(db.db(), t);
+            q.sql << u"update posta set skartovany=1 where jedin=:JEDIN"_s;
+            for (const qint64 key : proposal.Entries()) {
+                q.setParam(u"JEDIN"_s, key);
+                q.execute();
+            }
+            q.close();
+            ZapisVyradenie(db.db(), t, day, proposal.Entries());
+            t.commit();
+            proposal.done(mrCancel);
+        }
+        auto records = openList<TfrmEPostaVyradenia>();
+        records->resize(620, 300);
+        save(*records, u"discard_records.png"_s);
+        records->gr1->setFocus();
+        expectPage(u"discard_protocol.png"_s);
+        QTest::keyClick(records->gr1, Qt::Key_T);
+    }
 }
 
 } // namespace
