@@ -18,11 +18,17 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// "Nastavenia programu sa nepodarilo načítať. …"
+constexpr int kNotRead = 1066;
+} // namespace
 
 namespace shell {
 
@@ -289,10 +295,17 @@ void TfrmNNastavenia::hideEvent(QHideEvent* event)
 
 void TfrmNNastavenia::FormShow()
 {
-    core::RunUnitOfWork(m_transaction, [this] {
+    // Boxes not read show nothing true: OK would write them over the
+    // settings of every workstation.
+    m_loaded = false;
+    m_loaded = core::RunUnitOfWork(m_transaction, [this] {
         for (const shell::SettingControl& row : shell::settingControls())
             Nacitaj(QString::fromLatin1(row.key), control(QString::fromLatin1(row.key)));
     });
+    if (!m_loaded) {
+        closeUnread();
+        return;
+    }
     if (!PristupovePrava[NASTAVENIA_UPDATE])
         CompSetReadOnly(this);
     // The first setting, unless the window only shows them.
@@ -303,8 +316,22 @@ void TfrmNNastavenia::FormShow()
         first->setFocus();
 }
 
+void TfrmNNastavenia::closeUnread()
+{
+    ErrorMessage(kNotRead, mtWarning);
+    // The window has to appear before it can close.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            done(mrCancel);
+    });
+}
+
 void TfrmNNastavenia::btnZapisClick()
 {
+    if (!m_loaded) {
+        closeUnread();
+        return;
+    }
     if (!PristupovePrava[NASTAVENIA_UPDATE]) {
         done(mrOk);
         return;
