@@ -14,6 +14,8 @@ constexpr int kWidth = 121;
 constexpr int kMaxLength = 14;
 // The regional count of currency digits; Slovak and most others use two.
 constexpr int kCurrencyDigits = 2;
+// "Zadané číslo je dlhšie, ako položka dovoľuje. …"
+constexpr int kTooLong = 1060;
 } // namespace
 
 TIBCurrencyEdit::TIBCurrencyEdit(QWidget* parent)
@@ -150,6 +152,17 @@ bool TIBCurrencyEdit::IsError()
         return true;
     }
     return false;
+}
+
+void TIBCurrencyEdit::TooLong()
+{
+    const QStringList limit{QString::number(MaxLength()), QLocale().toString(Largest(), 'f', Decimals())};
+    m_tracker.beforeMessage();
+    {
+        controls::ErrorFlash flash(this);
+        ErrorMessage(kTooLong, mtError, limit);
+    }
+    m_tracker.takeFocus();
 }
 
 void TIBCurrencyEdit::openCalculator()

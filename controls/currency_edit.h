@@ -76,6 +76,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // ERR1060 with the field's length and its largest number.
+    void TooLong() override;
 
 private:
     QColor resting() const;

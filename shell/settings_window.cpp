@@ -19,11 +19,17 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// "Nastavenia programu sa nepodarilo načítať. …"
+constexpr int kNotRead = 1066;
+} // namespace
 
 namespace shell {
 
@@ -292,11 +298,18 @@ void TfrmNNastavenia::hideEvent(QHideEvent* event)
 
 void TfrmNNastavenia::FormShow()
 {
-    core::RunUnitOfWork(m_transaction, [this] {
+    // Boxes not read show nothing true: OK would write them over the
+    // settings of every workstation.
+    m_loaded = false;
+    m_loaded = core::RunUnitOfWork(m_transaction, [this] {
         for (const shell::SettingControl& row : shell::settingControls())
             Nacitaj(QString::fromLatin1(row.key), control(QString::fromLatin1(row.key)));
         tsFirma->Nacitaj(m_query);
     });
+    if (!m_loaded) {
+        closeUnread();
+        return;
+    }
     if (!PristupovePrava[NASTAVENIA_UPDATE])
         CompSetReadOnly(this);
     // The first setting, unless the window only shows them.
@@ -307,8 +320,22 @@ void TfrmNNastavenia::FormShow()
         first->setFocus();
 }
 
+void TfrmNNastavenia::closeUnread()
+{
+    ErrorMessage(kNotRead, mtWarning);
+    // The window has to appear before it can close.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            done(mrCancel);
+    });
+}
+
 void TfrmNNastavenia::btnZapisClick()
 {
+    if (!m_loaded) {
+        closeUnread();
+        return;
+    }
     if (!PristupovePrava[NASTAVENIA_UPDATE]) {
         done(mrOk);
         return;

@@ -305,6 +305,7 @@ void EntryForm::RecordRead(fb::Query&) {}
 void EntryForm::Shown() {}
 void EntryForm::SetParams(fb::Query&) {}
 void EntryForm::SaveRefused(const QString&) {}
+void EntryForm::DeriveValues() {}
 
 bool EntryForm::CheckControls()
 {
@@ -565,6 +566,8 @@ void EntryForm::btnZapisClick(QObject* sender)
     if (Tag != emView) {
         if (CheckControls())
             return;
+        // After the check: it has read what was typed into the controls.
+        DeriveValues();
         m_focusBeforeSave = QApplication::focusWidget();
         if (!save())
             return;

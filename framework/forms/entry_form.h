@@ -44,7 +44,8 @@
 //
 // Hooks for what is particular: ClearAll (defaults, call the base first),
 // RecordRead (columns that go elsewhere than one control), Shown (end of
-// FormShow), SetParams (values the program fills in itself). A customer field:
+// FormShow), DeriveValues (values worked out from others before a save),
+// SetParams (values the program fills in itself). A customer field:
 //   eDBAdresar = new TIBComboBox; ...; AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar = AddPickButton());
 //   AddLookup(eDBAdresar, btnDBAdresar, AdresarLookup(db));
 
@@ -225,6 +226,11 @@ protected:
     virtual void SetParams(fb::Query& query);
     // The check before a save; true stops it.
     virtual bool CheckControls();
+    // Values the form derives from others (a number from the year, a date
+    // from a date and a period), worked out again from what the controls show
+    // once they passed the check, just before every save, whatever key saves:
+    // the stored row always equals the form.
+    virtual void DeriveValues();
     // A save the database refused and the program reported: rolled back, the
     // form still open with what was typed. error is the server's text.
     virtual void SaveRefused(const QString& error);

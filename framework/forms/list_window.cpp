@@ -619,7 +619,8 @@ ListQuery ListWindow::BuildQuery() const
 void ListWindow::gr1DisplayGrid()
 {
     const QVariant remembered = CurrentKey();
-    core::RunUnitOfWork(m_transaction, [&] {
+    m_queryFailed = true;
+    m_queryFailed = !core::RunUnitOfWork(m_transaction, [&] {
         if (btnOznacene->isChecked() && gr1->GetCheckedCount() == 0
             && (!MarkedOnlyNeedsGridFocus || gr1->hasFocus())) {
             btnOznacene->setChecked(false);
@@ -770,7 +771,7 @@ void ListWindow::btnVymazClick()
         PristupZamietnuty();
         return;
     }
-    if (!DeleteRows(gr1, Table))
+    if (!DeleteRows(gr1, Table, ibList->isActive() && !ibList->isEmpty() ? DeleteQuestion() : QString()))
         return;
     Changed = true;
     if (btnOznacene->isChecked()) {
@@ -939,7 +940,9 @@ void ListWindow::reject()
 
 bool ListWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_created && !ibList->isActive())
+    // A query whose failure was reported runs again when asked (R, the
+    // filter), not at every activation, which the message box itself brings.
+    if (event->type() == QEvent::WindowActivate && m_created && !ibList->isActive() && !m_queryFailed)
         gr1->DisplayGrid();
     return QDialog::event(event);
 }
@@ -953,7 +956,7 @@ void ListWindow::showEvent(QShowEvent* event)
     }
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (!ibList->isActive())
+        if (!ibList->isActive() && !m_queryFailed)
             gr1->DisplayGrid();
         gr1->setFocus();
     }

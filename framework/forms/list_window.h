@@ -290,6 +290,10 @@ protected:
     virtual std::unique_ptr<EntryForm> CreateEntryForm();
     virtual QStringList SelectLines() const { return Select; }
     virtual QStringList PrintLines() const { return Print ? Print->Lines : QStringList(); }
+    // The question before a delete of the current or marked rows when they
+    // are still used where a delete does not refuse them; empty: the
+    // standard one.
+    virtual QString DeleteQuestion() { return {}; }
     // Keys on the grid (without modifier); set key to 0 when handled.
     virtual void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
     // A cell's colours and font after the grid's own rules (marks, current
@@ -305,6 +309,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The last query failed and was reported.
+    bool m_queryFailed = false;
     struct Filter {
         QWidget* control = nullptr;
         QLabel* label = nullptr;

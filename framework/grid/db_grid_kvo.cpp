@@ -2,6 +2,7 @@
 
 #include "framework/grid/column_fit.h"
 #include "framework/grid/find_window.h"
+#include "framework/grid/number_format.h"
 #include "framework/grid/quick_print.h"
 #include "platform/user_store.h"
 #include "core/kvo_unit.h"
@@ -314,9 +315,14 @@ void TDbGridKvo::FitColumnWidths()
         QFont title = c->TitleFont.value_or(titleFont);
         title.setBold(true);
         const framework::ColumnFitMetrics metrics{QFontMetrics(cells), QFontMetrics(title)};
-        c->Width = framework::FitColumnWidth(metrics, c->TitleCaption, texts);
+        const int widest = framework::WidestTextWidth(metrics, c->TitleCaption, texts);
+        // An amount cut to its last digits reads as another amount: number
+        // columns show their widest value whole.
+        c->Width = framework::NumberFormat::parse(c->DisplayFormat)
+                     ? widest
+                     : framework::FitColumnWidth(metrics, c->TitleCaption, texts);
         Column(i)->FitWidth = c->Width;
-        Column(i)->FitWant = framework::WidestTextWidth(metrics, c->TitleCaption, texts);
+        Column(i)->FitWant = widest;
     }
     applyColumnLayout();
 }

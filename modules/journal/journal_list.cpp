@@ -40,8 +40,8 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
     AddColumn(u"ADRESAR"_s,      u"Partner"_s,  u"c.nazov_uplny"_s,  250);
     AddColumn(u"CLENENIE"_s,     u"Členenie"_s, u"d.nazov"_s,        150);
     AddColumn(u"POPIS"_s,        u"Popis"_s,    u"a.popis"_s,        220);
-    AddColumn(u"PRIJEM"_s,       u"Príjem"_s,   u"a.prijem"_s,       100);
-    AddColumn(u"VYDAJ"_s,        u"Výdaj"_s,    u"a.vydaj"_s,        100);
+    AddColumn(u"PRIJEM"_s,       u"Príjem"_s,   u"a.prijem"_s,       100)->DisplayFormat = u",0.00"_s;
+    AddColumn(u"VYDAJ"_s,        u"Výdaj"_s,    u"a.vydaj"_s,        100)->DisplayFormat = u",0.00"_s;
     datum->Alignment = Qt::AlignCenter;
     datum->DisplayFormat = u"dd.MM.yyyy"_s;
     gr1->ColumnsChanged();

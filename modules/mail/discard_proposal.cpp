@@ -23,6 +23,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr const char* kTemplate = "Vyradenie.frf";
+// "Dátum %1 je po dnešnom dni. Návrh by obsahoval %2 záznamov, … Pokračovať?"
+constexpr int kFutureDay = 1067;
 
 } // namespace
 
@@ -37,7 +39,9 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     // The groups and the keys of their entries are read in one snapshot, so
     // what is flagged is exactly what was shown.
     transaction().params = {u"concurrency"_s, u"nowait"_s, u"read"_s};
-    Select = {u"select c.jedin,c.skratka,c.nazov,c.lehota,min(a.rok) as rok_od,max(a.rok) as rok_do,"_s,
+    // The period each entry was filed with, not the mark's current one.
+    Select = {u"select c.jedin,c.skratka,c.nazov,a.lehota_skartacie as lehota,min(a.rok) as rok_od,"_s,
+              u"max(a.rok) as rok_do,"_s,
               u"count(*) as pocet"_s,
               u"from posta a left join posta_znacky c on c.jedin=a.posta_znacka"_s};
     gr1->setCheckEnabled(false);
@@ -45,7 +49,7 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     //         field         title                 sort          width
     AddColumn(u"SKRATKA"_s, u"Značka"_s,          u"c.skratka"_s,  70);
     AddColumn(u"NAZOV"_s,   u"Názov"_s,           u"c.nazov"_s,   250);
-    AddColumn(u"LEHOTA"_s,  u"Lehota uloženia"_s, u"c.lehota"_s,  110)->Alignment = Qt::AlignCenter;
+    AddColumn(u"LEHOTA"_s,  u"Lehota uloženia"_s, u"4"_s,        110)->Alignment = Qt::AlignCenter;
     AddColumn(u"ROK_OD"_s,  u"Rok od"_s,          u"5"_s,          70)->Alignment = Qt::AlignCenter;
     AddColumn(u"ROK_DO"_s,  u"Rok do"_s,          u"6"_s,          70)->Alignment = Qt::AlignCenter;
     AddColumn(u"POCET"_s,   u"Počet záznamov"_s,  u"7"_s,         110);
@@ -126,10 +130,42 @@ framework::ListQuery TfrmEPostaVyradenie::BuildQuery() const
     framework::ListQuery q;
     q.lines = Select;
     framework::AppendConditions(q.lines, q.params, QString(), conditions());
-    q.lines << u"group by c.jedin,c.skratka,c.nazov,c.lehota"_s << u"order by"_s;
+    q.lines << u"group by c.jedin,c.skratka,c.nazov,a.lehota_skartacie"_s << u"order by"_s;
     q.lines << (gr1->activeTitleIndex() != 0 ? gr1->GetOrderStringFromColumnsWithoutDirection(Smer)
                                               : u"c.skratka"_s + Smer);
     return q;
+}
+
+int TfrmEPostaVyradenie::retainedTill(const QDate& day)
+{
+    int count = 0;
+    core::RunUnitOfWork(m_write, [&] {
+        fb::Query q(database(), m_write);
+        q.sql << u"select count(*) from posta"_s
+              << u"where coalesce(skartovany,0)=0 and datum_skartacie>:DNES and datum_skartacie<=:KU_DNU"_s;
+        q.setParam(u"DNES"_s, QDate::currentDate());
+        q.setParam(u"KU_DNU"_s, day);
+        q.execute();
+        count = q.field(0).asInt();
+        q.close();
+    });
+    return count;
+}
+
+void TfrmEPostaVyradenie::gr1DisplayGrid()
+{
+    const QDate day = KuDnu();
+    if (day > QDate::currentDate() && day != m_confirmedDay) {
+        const int retained = retainedTill(day);
+        QString question;
+        GetErrorMessageString(kFutureDay, question);
+        question.replace(u"%1"_s, QLocale().toString(day, u"dd.MM.yyyy"_s)).replace(u"%2"_s, QString::number(retained));
+        if (retained == 0 || GrayMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) == mrYes)
+            m_confirmedDay = day;
+        else
+            eKuDnu->setDate(QDate::currentDate());
+    }
+    ListWindow::gr1DisplayGrid();
 }
 
 void TfrmEPostaVyradenie::btnTlacNavrhClick()

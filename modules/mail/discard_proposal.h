@@ -32,6 +32,9 @@ public:
     int Total() const { return int(m_entries.size()); }
 
     framework::ListQuery BuildQuery() const override;
+    // A day after today first asks with the count of entries still within
+    // their period (ERR1067, No the default); No goes back to today.
+    void gr1DisplayGrid() override;
     // The proposal through the report "Vyradenie.frf".
     void btnTlacNavrhClick();
     // Flags the listed entries shredded, all of them or none (POSTA_UPDATE).
@@ -44,6 +47,11 @@ private:
     // The keys of the entries the groups count, in the list's snapshot.
     void readEntries();
 
+    // Entries not shredded whose period has not run out today but has by day.
+    int retainedTill(const QDate& day);
+
     QList<qint64> m_entries;
+    // The day after today the user agreed to.
+    QDate m_confirmedDay;
     fb::Transaction m_write;
 };

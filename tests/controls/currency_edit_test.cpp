@@ -4,6 +4,9 @@
 #include "controls/currency_edit.h"
 #include "tests/controls/form_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 
 using namespace controls_test;
 
@@ -157,6 +160,59 @@ TEST_F(CurrencyTest, AMinusIsRefusedAtOnceWhereNegativesAreNotAllowed)
     QTest::keyClicks(e, QStringLiteral("-"));
     EXPECT_DOUBLE_EQ(e->Value(), 1);
     EXPECT_TRUE(presenter.empty());
+}
+
+// A number longer than the field ("1000" into a period of 3 digits) is
+// refused with the field's limit, never cut to its first digits.
+TEST_F(CurrencyTest, ANumberLongerThanTheFieldIsRefusedWithItsLimitAndNeverCut)
+{
+    struct Case {
+        const char* name;
+        int maxLength, decimals;
+        double maxValue;
+        const char* typed;
+        bool pasted;
+        const char* text;      // what the field holds afterwards
+        const char* largest;   // in the message; none: no message
+    } cases[] = {
+        {"typed into a period", 3, 0, 9999, "1000", false, "100", "999"},
+        {"pasted into a period", 3, 0, 9999, "1000", true, "0", "999"},
+        {"a minus past the length", 3, 0, 0, "123-", false, "123", "999"},
+        {"an amount", 14, 2, 0, "123456789012345", false, "12345678901234", "99 999 999 999,99"},
+        {"what fits", 3, 0, 9999, "999", false, "999", nullptr},
+    };
+    std::vector<TIBCurrencyEdit*> edits;
+    for (const Case& c : cases) {
+        TIBCurrencyEdit* e = edit();
+        e->setDecimals(c.decimals);
+        e->setMaxLength(c.maxLength);
+        e->MaxValue = c.maxValue;
+        edits.push_back(e);
+    }
+    show();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        TIBCurrencyEdit* e = edits[i];
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        focus(e);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+        if (!c.largest) {
+            EXPECT_TRUE(presenter.empty());
+            continue;
+        }
+        ASSERT_EQ(codes(), std::vector<long>{1060});
+        EXPECT_TRUE(lastText().contains(QStringLiteral("najviac %1 znakov").arg(c.maxLength))) << lastText().toStdString();
+        EXPECT_TRUE(lastText().contains(QStringLiteral("najväčšie číslo v nej je ") + QString::fromUtf8(c.largest)))
+            << lastText().toStdString();
+        EXPECT_TRUE(e->hasFocus());
+    }
 }
 
 TEST_F(CurrencyTest, VAndF8ClearToTheLowerBoundWithTheTextSelected)

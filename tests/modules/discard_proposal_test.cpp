@@ -115,6 +115,50 @@ TEST_F(Vyradenie, TheProposalGroupsTheDueEntriesByMarkWithTheirYearsAndCounts)
     EXPECT_EQ(shredded(), u"4"_s) << "looking flags nothing";
 }
 
+// The period each entry was filed with, not the one its mark has now.
+TEST_F(Vyradenie, EachEntryIsProposedUnderThePeriodItWasFiledWith)
+{
+    exec(u"update posta set lehota_skartacie=10 where jedin=7"_s);
+    proposal(QDate(2023, 12, 31), [](TfrmEPostaVyradenie& p) {
+        QStringList rows;
+        p.gr1->WalkDataSet([&] {
+            rows << u"%1 %2 %3"_s.arg(field(p, u"SKRATKA"_s), field(p, u"LEHOTA"_s), field(p, u"POCET"_s));
+        });
+        // ZML's own period is 10 years; entry 6 was filed with 5.
+        EXPECT_EQ(rows, (QStringList{u"BEZ 5 3"_s, u"ZML 5 1"_s, u"ZML 10 1"_s}));
+        EXPECT_EQ(p.Total(), 5);
+        key(Qt::Key_Escape);
+    });
+}
+
+// A day after today would propose entries still within their period: asked
+// first with their count, No the default and back to today.
+TEST_F(Vyradenie, ADayAfterTodayAsksWithTheEntriesStillRetainedAndNoKeepsToday)
+{
+    const QDate today = QDate::currentDate();
+    post(9, 2025, 8, 2, u"2025-01-01"_s, today.addDays(30).toString(Qt::ISODate));
+    post(10, 2025, 9, 2, u"2025-02-01"_s, today.addDays(60).toString(Qt::ISODate));
+    post(11, 2025, 10, 2, u"2025-03-01"_s, today.addDays(400).toString(Qt::ISODate));
+    const int due = scalar(u"select count(*) from posta where skartovany=0 and datum_skartacie<=current_date"_s).toInt();
+    presenter.answer(mrNo);
+    proposal(today.addDays(90), [&](TfrmEPostaVyradenie& p) {
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        EXPECT_TRUE(presenter.last().text.contains(u"2 záznamov"_s)) << presenter.last().text.toStdString();
+        EXPECT_EQ(p.KuDnu(), today) << "No keeps today";
+        EXPECT_EQ(p.Total(), due);
+
+        presenter.answer(mrYes);
+        p.eKuDnu->setDate(today.addDays(90));
+        p.Refresh();
+        EXPECT_EQ(presenter.count(), 2);
+        EXPECT_EQ(p.Total(), due + 2);
+        p.Refresh();
+        EXPECT_EQ(presenter.count(), 2) << "the day agreed to asks no more";
+        key(Qt::Key_Escape);
+    });
+}
+
 TEST_F(Vyradenie, VyraditAsksWithNoAsDefaultThenFlagsExactlyTheProposedEntries)
 {
     proposal(QDate(2023, 12, 31), [this](TfrmEPostaVyradenie& p) {

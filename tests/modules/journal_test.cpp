@@ -160,6 +160,22 @@ TEST_F(Financie, TheStatusBarTotalsTheWholeListExactlyInTheRegionalFormat)
     }
 }
 
+// An amount wider than most shows whole in the fitted list, with its
+// thousands separators, never cut to its last digits.
+TEST_F(Financie, TheWidestAmountShowsWholeInTheFittedList)
+{
+    for (int i = 1; i <= 10; ++i)
+        entry(i, u"12.50"_s, kNull);
+    entry(11, u"999999999.99"_s, kNull);
+    auto list = openList<TfrmEDennik>();
+    ASSERT_TRUE(list->Locate(11));
+    const int column = 5;
+    ASSERT_EQ(list->gr1->Column(column)->FieldName, u"PRIJEM"_s);
+    const QString shown = list->gr1->model()->index(list->ibList->recNo(), column).data().toString();
+    EXPECT_EQ(shown, QLocale().toString(999999999.99, 'f', 2));
+    EXPECT_GE(list->gr1->Column(column)->Width, QFontMetrics(list->gr1->font()).horizontalAdvance(shown) + 8);
+}
+
 TEST_F(Financie, TotalsFollowTheFilterAndTheMarkedOnlyView)
 {
     entry(1, u"100.00"_s, kNull, 1);
@@ -424,6 +440,72 @@ TEST_F(Financie, AMinusTypedIntoAnAmountIsRefusedAtOnce)
               u"12.50/- -/12.50"_s);
 }
 
+// An amount typed for one kind of movement and then a category of the other
+// kind: the amount moves to the column offered, and the user is told; an
+// entry without any amount is refused.
+TEST_F(Financie, AnAmountTheCategoryNoLongerOffersMovesWithAWordAndNoAmountIsRefused)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        const char* typedInto;  // the amount typed before the category: Príjem or Výdaj, or none
+        int category;           // chosen afterwards (by its list)
+        long message;           // shown on the change, or on saving; 0: none
+        QString stored;         // prijem|vydaj; empty: nothing saved
+    } cases[] = {
+        {"paid, then an income category", framework::emAdd, "Výdaj", 1, 1063, u"40.00|-"_s},
+        {"received, then an expense category", framework::emAdd, "Príjem", 2, 1063, u"-|40.00"_s},
+        {"a correction of a received amount", framework::emEdit, nullptr, 2, 1063, u"-|25.00"_s},
+        {"no amount at all", framework::emAdd, nullptr, 3, 1065, {}},
+        {"no amount in an income category", framework::emAdd, nullptr, 1, 1065, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"delete from dennik"_s);
+        entry(1, u"25.00"_s, kNull);
+        presenter.clear();
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = c.mode;
+        f.RecordId = c.mode == framework::emEdit ? 1 : 0;
+        const bool saved = !c.stored.isEmpty();
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            if (c.typedInto) {
+                TIBCurrencyEdit* first = QLatin1String(c.typedInto) == QLatin1String("Výdaj") ? f.eDBVydaj : f.eDBPrijem;
+                first->setFocus();
+                type(u"40"_s);
+            }
+            f.eDBPopis->setFocus();
+            expect<TfrmCDennikClenenie>([&](TfrmCDennikClenenie& list) {
+                ASSERT_TRUE(list.Locate(c.category));
+                list.gr1->setFocus();
+                key(Qt::Key_Return);
+            });
+            f.btnDBClenenie->click();
+            if (c.message == 1063) {
+                ASSERT_EQ(codes(), QList<long>{1063}) << "told at once";
+                EXPECT_TRUE(presenter.last().text.contains(c.typedInto ? u"40,00"_s : u"25,00"_s))
+                    << presenter.last().text.toStdString();
+            }
+            key(Qt::Key_F12);
+            EXPECT_EQ(f.isVisible(), !saved);
+            if (!saved) {
+                EXPECT_EQ(codes(), QList<long>{c.message});
+                EXPECT_TRUE(focused() == f.eDBPrijem || focused() == f.eDBVydaj);
+                key(Qt::Key_Escape);
+            }
+        });
+        framework::ExecModal(f);
+        const QString last = scalar(u"select first 1 coalesce(prijem,'-')||'|'||coalesce(vydaj,'-') from dennik "
+                                    "order by jedin desc"_s)
+                                 .toString();
+        EXPECT_EQ(last, saved ? c.stored : u"25.00|-"_s);
+        EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), c.mode == framework::emAdd && saved ? 2 : 1);
+    }
+}
+
 TEST_F(Financie, LettersAndAPastedThousandsSeparatorNeverReachTheAmount)
 {
     TfrmEDennikPridaj f(db.db());
@@ -666,6 +748,7 @@ TEST_F(Financie, TheWarningShowsOnceAnEntryUsesTheCategoryAndDeletingItLeavesEnt
     presenter.answer(mrYes);
     key(Qt::Key_Delete);
     EXPECT_TRUE(codes().isEmpty());
+    EXPECT_TRUE(presenter.last().text.contains(u"„Nájom“ používa 1 záznamov"_s)) << presenter.last().text.toStdString();
     EXPECT_EQ(scalar(u"select count(*) from dennik_clenenie where jedin=2"_s).toInt(), 0);
 
     auto journal = openList<TfrmEDennik>();
@@ -673,6 +756,44 @@ TEST_F(Financie, TheWarningShowsOnceAnEntryUsesTheCategoryAndDeletingItLeavesEnt
     EXPECT_TRUE(field(*journal, u"CLENENIE"_s).isEmpty());
     journal->eDBClenenie->FindIt(2);
     EXPECT_TRUE(journal->eDBClenenie->GetSKeyValue().isNull()) << "the filter no longer offers it";
+}
+
+// Deleting categories asks with the number of entries that lose theirs (No
+// the default); an unused one gets the usual question.
+TEST_F(Financie, DeletingCategoriesInUseAsksWithTheNumberOfEntriesThatLoseThem)
+{
+    entry(1, kNull, u"300.00"_s, 1, 2, u"2"_s);
+    entry(2, kNull, u"100.00"_s, 1, 2, u"2"_s);
+    entry(3, u"50.00"_s, kNull, 1, 1, u"1"_s);
+    struct Case {
+        QList<int> marked;  // none: the current row, the first key
+        QString question;   // its start
+        int defaultResult;
+    } cases[] = {
+        {{3}, u"Naozaj vymazať označený záznam?"_s, mrYes},
+        {{2}, u"Členenie „Nájom“ používa 2 záznamov vo financiách"_s, mrNo},
+        {{1, 2}, u"Členenie „Tržby, Nájom“ používa 3 záznamov vo financiách"_s, mrNo},
+    };
+    auto list = openList<TfrmCDennikClenenie>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        presenter.clear();
+        list->gr1->UnCheckAll();
+        ASSERT_TRUE(list->Locate(c.marked.first()));
+        if (c.marked.size() > 1) {
+            for (int k : c.marked) {
+                ASSERT_TRUE(list->Locate(k));
+                list->gr1->CheckRow();
+            }
+        }
+        presenter.answer(mrNo);
+        list->gr1->setFocus();
+        key(Qt::Key_Delete);
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_TRUE(presenter.last().text.startsWith(c.question)) << presenter.last().text.toStdString();
+        EXPECT_EQ(presenter.last().defaultResult, c.defaultResult);
+        EXPECT_EQ(scalar(u"select count(*) from dennik_clenenie"_s).toInt(), 3) << "No deletes nothing";
+    }
 }
 
 TEST_F(Financie, WithoutTheRightToCorrectACategoryOkChangesNothing)

@@ -155,6 +155,7 @@ TEST_F(Nastavenia, NumbersKeepToTheirDigitsAndANegativeOneIsRefused)
             QString typed;
             double shown;
         } cases[] = {
+            // A digit past the field is refused (1060), never cut silently.
             {"VYR_CISLA_TYPDNI", 1, u"1000"_s, 100},
             {"REKLAMACIE_DATUM_PREDPOKLADANY", 2, u"123"_s, 12},
             {"SERVIS_DATUM_PREDPOKLADANY", 3, u"7"_s, 7},
@@ -173,7 +174,7 @@ TEST_F(Nastavenia, NumbersKeepToTheirDigitsAndANegativeOneIsRefused)
         days->selectAll();
         // The minus is refused as it is typed.
         type(u"-5"_s);
-        EXPECT_EQ(codes(), QList<long>{1036});
+        EXPECT_EQ(codes(), (QList<long>{1060, 1060, 1036}));
         EXPECT_EQ(days->Value(), 5);
         EXPECT_EQ(rowCount(), 7);
         key(Qt::Key_Escape);
@@ -333,6 +334,48 @@ TEST_F(Nastavenia, TheFirmTabKeepsItsTextsAndLogoForEveryWorkstation)
     EXPECT_TRUE(scalar(u"select obrazok from nastavenia where premenna='FIRMA_LOGO'"_s).isNull());
     EXPECT_EQ(scalar(u"select text from nastavenia where premenna='FIRMA_NAZOV'"_s).toString(),
               u"Vovezaduva s.r.o."_s);
+}
+
+// The settings could not be read (the connection was lost and not made
+// again): the window says so and closes, and OK never writes the empty boxes
+// over the settings of every workstation.
+TEST_F(Nastavenia, AWindowWhoseSettingsWereNotReadSaysSoAndClosesWithoutWriting)
+{
+    exec(u"execute procedure Nastavenia_Zapis('VYR_CISLA_POCETDNI', '', 30)"_s);
+    const QMap<QString, QString> before = stored();
+    ProgramSettings.VYR_CISLA_POCETDNI = 30;
+    // The window's own attachment, cut off by the server.
+    std::unique_ptr<fb::Database> own = db.attachAgain();
+    qint64 id = 0;
+    {
+        fb::Transaction t(*own);
+        t.start();
+        fb::Query q(*own, t);
+        q.sql << u"select current_connection from rdb$database"_s;
+        q.execute();
+        id = q.field(0).asInt64();
+        q.close();
+        t.commit();
+    }
+    exec(u"delete from mon$attachments where mon$attachment_id=%1"_s.arg(id));
+
+    presenter.answer(mrNo);  // "Pripojiť znova?"
+    TfrmNNastavenia form(*own);
+    form.show();
+    for (int i = 0; i < 200 && form.isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(form.isVisible()) << "the window closes itself";
+    EXPECT_EQ(form.result(), mrCancel);
+    // OK, however it comes, writes nothing.
+    form.btnZapisClick();
+    ASSERT_GE(presenter.count(), 2);
+    EXPECT_TRUE(presenter.requests.front().text.startsWith(u"Spojenie s databázou bolo prerušené"_s))
+        << "the lost connection first";
+    EXPECT_EQ(codes(), (QList<long>{1066, 1066}));
+    for (const MessageRequest& r : presenter.requests)
+        EXPECT_NE(r.text, kClosing);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(ProgramSettings.VYR_CISLA_POCETDNI, 30) << "the running program keeps its settings";
 }
 
 } // namespace
