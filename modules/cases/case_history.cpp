@@ -4,7 +4,6 @@
 #include "framework/forms/list_window_support.h"
 
 #include <QPushButton>
-#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -69,8 +68,8 @@ QPushButton* AddHistoryButton(framework::EntryForm& form, const QString& table)
         framework::ExecModal(history);
     };
     QObject::connect(button, &QPushButton::clicked, &form, show);
-    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), &form);
-    QObject::connect(f9, &QShortcut::activated, &form, show);
+    form.AddKey(Qt::Key_F9, u"História zmien"_s, show,
+                [&form] { return form.Tag != framework::emAdd && form.RecordId != 0; });
     return button;
 }
 

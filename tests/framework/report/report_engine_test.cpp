@@ -137,8 +137,9 @@ TEST_F(ReportEngine, ABandTallerThanAPageGoesOnOverTheNextPages)
         EXPECT_TRUE(pages.last().contains(QStringLiteral("Koniec zostavy"))) << c.name;
         for (int i = 0; i < pages.size(); ++i) {
             EXPECT_TRUE(pages[i].contains(QStringLiteral("Strana %1 z %2").arg(i + 1).arg(pages.size()))) << c.name;
-            if (table)
+            if (table) {
                 EXPECT_TRUE(pages[i].contains(QStringLiteral("Kód"))) << c.name << ": head row on page " << i;
+            }
         }
     }
 }
