@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTimer>
 #include <QWidget>
 
 namespace controls {
@@ -122,6 +123,46 @@ void WaitCursor::release()
     m_active = false;
 }
 
+namespace {
+
+// The controls that were entered last, one or so per window.
+struct EnteredControl {
+    QPointer<QWidget> owner;
+    FocusTracker* tracker;
+};
+QList<EnteredControl>& enteredControls()
+{
+    static QList<EnteredControl> controls;
+    return controls;
+}
+
+void noteEntered(FocusTracker* tracker, QWidget* owner)
+{
+    // A control whose exit was missed while a message box had the window
+    // (the focus was moved meanwhile, to the control the message is about)
+    // would keep its focus colour beside the one that has the focus now: it
+    // is left once the focus has settled, as a focus change would have left it.
+    QList<EnteredControl>& entered = enteredControls();
+    entered.removeIf([](const EnteredControl& c) { return !c.owner || !c.tracker->entered(); });
+    for (const EnteredControl& c : entered) {
+        if (c.owner == owner || c.owner->window() != owner->window())
+            continue;
+        QPointer<QWidget> other = c.owner;
+        QTimer::singleShot(0, other, [other] {
+            for (const EnteredControl& e : enteredControls()) {
+                if (e.owner != other || !e.tracker->entered() || other->hasFocus() || e.tracker->inExitCheck())
+                    continue;
+                QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(other, &out);
+                return;
+            }
+        });
+    }
+    entered.append({owner, tracker});
+}
+
+} // namespace
+
 bool FocusTracker::entering(const QFocusEvent*)
 {
     // A focus that comes back from a message box, a popup or another window
@@ -129,6 +170,7 @@ bool FocusTracker::entering(const QFocusEvent*)
     if (m_quiet || m_entered)
         return false;
     m_entered = true;
+    noteEntered(this, m_owner);
     return true;
 }
 
@@ -201,6 +243,8 @@ void FocusTracker::takeBackQuietly()
     m_owner->setFocus(Qt::OtherFocusReason);
     m_quiet = false;
     m_entered = m_owner->hasFocus();
+    if (m_entered)
+        noteEntered(this, m_owner);
     m_tookBack = true;
 }
 

@@ -14,6 +14,8 @@ constexpr int kWidth = 121;
 constexpr int kMaxLength = 14;
 // The regional count of currency digits; Slovak and most others use two.
 constexpr int kCurrencyDigits = 2;
+// "Zadané číslo je dlhšie, ako položka dovoľuje. …"
+constexpr int kTooLong = 1060;
 } // namespace
 
 TIBCurrencyEdit::TIBCurrencyEdit(QWidget* parent)
@@ -109,6 +111,17 @@ void TIBCurrencyEdit::fail(const std::function<void()>& show)
     HasError();
 }
 
+void TIBCurrencyEdit::minusRefused()
+{
+    m_tracker.beforeMessage();
+    {
+        controls::ErrorFlash flash(this);
+        if (AllowNegativeErrorText)
+            ErrorMessage(AllowNegativeErrorText, mtError);
+    }
+    m_tracker.takeFocus();
+}
+
 bool TIBCurrencyEdit::IsError()
 {
     if (m_readOnly)
@@ -122,13 +135,13 @@ bool TIBCurrencyEdit::IsError()
         return true;
     }
     if (MaxValue > 0 && v > MaxValue && active) {
-        const QString text = QStringLiteral("Zadaná hodnota je väčšia ako povolená. (MaxValue=%1)")
+        const QString text = QStringLiteral("Zadaná hodnota je väčšia ako povolená. (Najviac %1)")
                                  .arg(locale.toString(MaxValue, 'f', 2));
         fail([text] { PlainMessage(text, mtCustom); });
         return true;
     }
     if (MinValue != 0 && v < MinValue && active) {
-        const QString text = QStringLiteral("Zadaná hodnota je menšia ako povolená. (MinValue=%1)")
+        const QString text = QStringLiteral("Zadaná hodnota je menšia ako povolená. (Najmenej %1)")
                                  .arg(locale.toString(MinValue, 'f', 2));
         fail([text] { PlainMessage(text, mtCustom); });
         return true;
@@ -139,6 +152,17 @@ bool TIBCurrencyEdit::IsError()
         return true;
     }
     return false;
+}
+
+void TIBCurrencyEdit::TooLong()
+{
+    const QStringList limit{QString::number(MaxLength()), QLocale().toString(Largest(), 'f', Decimals())};
+    m_tracker.beforeMessage();
+    {
+        controls::ErrorFlash flash(this);
+        ErrorMessage(kTooLong, mtError, limit);
+    }
+    m_tracker.takeFocus();
 }
 
 void TIBCurrencyEdit::openCalculator()

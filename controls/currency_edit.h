@@ -67,11 +67,17 @@ public:
 
     QSize sizeHint() const override;
 
+    bool negativeAllowed() const override { return AllowNegative; }
+
 protected:
+    // A minus typed where negatives are not allowed: the sign message at once.
+    void minusRefused() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // ERR1060 with the field's length and its largest number.
+    void TooLong() override;
 
 private:
     QColor resting() const;

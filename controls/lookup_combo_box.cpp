@@ -29,6 +29,10 @@ QString statementText(const controls::SqlStatement& statement)
     return statement.lines.join(QStringLiteral("\r\n"));
 }
 
+// The box whose last look-up found no connection: its text was not checked,
+// so it is not offered as a new entry of the code list either.
+const TIBComboBox* uncheckedForLostConnection = nullptr;
+
 } // namespace
 
 TIBComboBox::TIBComboBox(QWidget* parent)
@@ -54,6 +58,8 @@ TIBComboBox::TIBComboBox(QWidget* parent)
 
 TIBComboBox::~TIBComboBox()
 {
+    if (uncheckedForLostConnection == this)
+        uncheckedForLostConnection = nullptr;
     m_query.reset();
     m_transaction.reset();
 }
@@ -216,12 +222,15 @@ void TIBComboBox::AppendText()
             takeKeys(statement);
         }
         closeQuery();
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
         wait.release();
         closeQuery();
         m_found.clear();
         clearKeys();
         m_tracker.beforeMessage();
+        // Completion is only a help: after the question the text stays as typed.
+        if (controls::reconnectAfterLostCheck(e))
+            return;
         PlainMessage(objectName() + QStringLiteral(": Error in \"AppendText\" procedure"), mtError);
         PlainMessage(statementText(statement), mtError);
     } catch (const std::exception&) {
@@ -353,33 +362,44 @@ void TIBComboBox::FindIt2(const QVariant& key, const QVariant& key2)
 void TIBComboBox::showFound(const controls::SqlStatement& statement, const QVariant& key, const QString& procedure,
                             bool rethrow)
 {
-    try {
-        ZahajTransakciu(*m_transaction);
-        statement.applyTo(*m_query);
-        m_query->execute();
-        m_selectedItem = -1;
-        {
-            const QSignalBlocker block(this);
-            setCurrentIndex(-1);
+    // A stored key is shown again on a connection made again: an empty box
+    // would be saved over the row's value.
+    for (bool retried = false;; retried = true) {
+        try {
+            ZahajTransakciu(*m_transaction);
+            statement.applyTo(*m_query);
+            m_query->execute();
+            m_selectedItem = -1;
+            {
+                const QSignalBlocker block(this);
+                setCurrentIndex(-1);
+            }
+            clearKeys();
+            if (m_query->eof()) {
+                setTextQuietly(QString());
+            } else {
+                setTextQuietly(m_query->field(0).asString());
+                m_keys[0] = key;
+                takeKeys(statement);
+            }
+            closeQuery();
+            Change();
+            return;
+        } catch (const fb::Error& e) {
+            closeQuery();
+            RollBackTransaction(*m_transaction);
+            m_tracker.beforeMessage();
+            const controls::LostConnection lost = controls::offerReconnectAfter(e);
+            if (lost == controls::LostConnection::Reconnected && !retried)
+                continue;
+            if (lost == controls::LostConnection::Other) {
+                PlainMessage(objectName() + QStringLiteral(": Error in \"%1\" procedure").arg(procedure), mtError);
+                PlainMessage(statementText(statement), mtError);
+            }
+            if (rethrow)
+                throw;
+            return;
         }
-        clearKeys();
-        if (m_query->eof()) {
-            setTextQuietly(QString());
-        } else {
-            setTextQuietly(m_query->field(0).asString());
-            m_keys[0] = key;
-            takeKeys(statement);
-        }
-        closeQuery();
-        Change();
-    } catch (const fb::Error&) {
-        closeQuery();
-        RollBackTransaction(*m_transaction);
-        m_tracker.beforeMessage();
-        PlainMessage(objectName() + QStringLiteral(": Error in \"%1\" procedure").arg(procedure), mtError);
-        PlainMessage(statementText(statement), mtError);
-        if (rethrow)
-            throw;
     }
 }
 
@@ -458,11 +478,15 @@ int TIBComboBox::fetchInto(const controls::SqlStatement& statement, QList<QPair<
             m_query->next();
         }
         closeQuery();
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
         closeQuery();
+        RollBackTransaction(*m_transaction);
         m_tracker.beforeMessage();
-        PlainMessage(objectName() + QStringLiteral(": Error in \"DropDown\" event\r\n\r\n") + statementText(statement),
-                     mtError);
+        // The list stays closed; opened again, it reads on the new connection.
+        if (!controls::reconnectAfterLostCheck(e))
+            PlainMessage(objectName() + QStringLiteral(": Error in \"DropDown\" event\r\n\r\n")
+                             + statementText(statement),
+                         mtError);
         throw;
     }
     return int(rows.size());
@@ -568,6 +592,10 @@ bool TIBComboBox::IsError()
     bool result = false;
     if (active)
         result = (IsNotExist(true) && SSearchIfFound) || IsUnique();
+    if (uncheckedForLostConnection == this) {
+        uncheckedForLostConnection = nullptr;
+        return true;
+    }
     if (OnNotFound && GetSKeyValue().isNull() && (!currentText().isEmpty() || m_required) && writable())
         OnNotFound(this);
     return result;
@@ -603,11 +631,18 @@ bool TIBComboBox::IsNotExist(bool takeFocus)
                 m_query->next();
             }
             closeQuery();
-        } catch (const fb::Error&) {
+        } catch (const fb::Error& e) {
             wait.release();
             closeQuery();
             RollBackTransaction(*m_transaction);
             m_tracker.beforeMessage();
+            // Not checked counts as not passed: the form keeps what was typed
+            // and the next save checks on the new connection.
+            if (controls::reconnectAfterLostCheck(e)) {
+                uncheckedForLostConnection = this;
+                HasError();
+                return true;
+            }
             PlainMessage(objectName() + QStringLiteral(": Error in \"IsNotExist\" function\n")
                              + statementText(*statement),
                          mtError);
@@ -665,8 +700,10 @@ bool TIBComboBox::IsUnique()
             closeQuery();
             RollBackTransaction(*m_transaction);
             m_tracker.beforeMessage();
-            if (controls::reconnectAfterLostCheck(e))
+            if (controls::reconnectAfterLostCheck(e)) {
+                uncheckedForLostConnection = this;
                 return true;
+            }
             PlainMessage(objectName() + QStringLiteral(": Error in \"IsUnique\" function\r\n\r\n")
                              + statementText(*statement),
                          mtError);

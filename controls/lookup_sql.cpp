@@ -6,6 +6,7 @@
 #include "core/kvo_unit.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace controls {
 namespace {
@@ -231,12 +232,25 @@ std::optional<SqlStatement> notExistStatement(const LookupSource& source, const 
     return st;
 }
 
-bool reconnectAfterLostCheck(const fb::Error& error)
+LostConnection offerReconnectAfter(const fb::Error& error)
 {
     if (!fb::isConnectionLost(error))
-        return false;
-    core::OfferReconnect(core::kConnectionLost);
-    return true;
+        return LostConnection::Other;
+    // Declined during this turn of the event loop: the other controls of the
+    // same action (a form's lookups one after another) do not ask again.
+    static bool declined = false;
+    if (declined)
+        return LostConnection::Lost;
+    if (core::OfferReconnect(core::kConnectionLost))
+        return LostConnection::Reconnected;
+    declined = true;
+    QTimer::singleShot(0, [] { declined = false; });
+    return LostConnection::Lost;
+}
+
+bool reconnectAfterLostCheck(const fb::Error& error)
+{
+    return offerReconnectAfter(error) != LostConnection::Other;
 }
 
 } // namespace controls

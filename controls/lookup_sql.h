@@ -92,6 +92,17 @@ SqlStatement findIt2Statement(const LookupSource& source, const QVariant& key, c
 // nothing when the text cannot equal any row.
 std::optional<SqlStatement> notExistStatement(const LookupSource& source, const QString& text);
 
+// What a lookup or a check does when its statement failed.
+enum class LostConnection {
+    Other,        // not a lost connection: reported by the caller
+    Reconnected,  // lost, offered and made again: the lookup may run again
+    Lost,         // lost and still lost (No, or it could not be made)
+};
+
+// A lookup whose connection was lost offers to connect again, instead of the
+// statement's raw error.
+LostConnection offerReconnectAfter(const fb::Error& error);
+
 // A unique check whose connection was lost: offers to connect again and says
 // true, so the check counts as not passed and the form keeps what was typed.
 // False for any other error.

@@ -2,6 +2,8 @@
 
 #include "controls/control_state.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QValidator>
@@ -25,6 +27,8 @@ public:
         const QChar sep = controls::decimalSeparator();
         input.replace(QLatin1Char('.'), sep);
         input.replace(QLatin1Char(','), sep);
+        if (!m_edit->negativeAllowed() && input.startsWith(QLatin1Char('-')))
+            return Invalid;
         const int decimals = m_edit->Decimals();
         const QString pattern = decimals > 0
                                   ? QStringLiteral("^-?[0-9]*(%1[0-9]{0,%2})?$")
@@ -76,6 +80,38 @@ QString TNumEdit::formatted(double value) const
     return s;
 }
 
+double TNumEdit::Largest() const
+{
+    const int digits = qMax(0, maxLength() - (m_decimals > 0 ? m_decimals + 1 : 0));
+    const double byLength = std::pow(10.0, qMin(digits, 17)) - std::pow(10.0, -m_decimals);
+    return MaxValue > 0 ? qMin(MaxValue, byLength) : byLength;
+}
+
+QString TNumEdit::afterTyping(const QString& typed) const
+{
+    const QString t = text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+    return t.left(start) + typed + t.mid(start + length);
+}
+
+bool TNumEdit::fits(const QString& text)
+{
+    if (text.size() <= maxLength())
+        return true;
+    TooLong();
+    return false;
+}
+
+void TNumEdit::pasteWhole()
+{
+    QString pasted = QGuiApplication::clipboard()->text().trimmed();
+    pasted.replace(QLatin1Char('.'), controls::decimalSeparator());
+    pasted.replace(QLatin1Char(','), controls::decimalSeparator());
+    if (fits(afterTyping(pasted)))
+        paste();
+}
+
 void TNumEdit::setValue(double value)
 {
     setText(formatted(value));
@@ -102,6 +138,8 @@ void TNumEdit::toggleSign()
     } else {
         t.prepend(QLatin1Char('-'));
         shift = 1;
+        if (!fits(t))
+            return;
     }
     setText(t);
     if (hadSelection)
@@ -114,6 +152,11 @@ bool TNumEdit::typeChar(QChar ch)
 {
     const QChar sep = controls::decimalSeparator();
     if (ch == QLatin1Char('-')) {
+        // Taking a stored minus away is always allowed.
+        if (!negativeAllowed() && !text().startsWith(QLatin1Char('-'))) {
+            minusRefused();
+            return false;
+        }
         toggleSign();
         return true;
     }
@@ -128,7 +171,10 @@ bool TNumEdit::typeChar(QChar ch)
             return false;
         // A separator typed first reads as "0,".
         const bool leading = selStart == 0 || (selStart == 1 && kept.startsWith(QLatin1Char('-')));
-        insert(leading ? QStringLiteral("0") + sep : QString(sep));
+        const QString typed = leading ? QStringLiteral("0") + sep : QString(sep);
+        if (!fits(afterTyping(typed)))
+            return false;
+        insert(typed);
         return true;
     }
     if (!ch.isDigit() || ch.unicode() > '9')
@@ -141,12 +187,19 @@ bool TNumEdit::typeChar(QChar ch)
         setText(t.left(t.size() - 1) + ch);
         return true;
     }
+    if (!fits(afterTyping(QString(ch))))
+        return false;
     insert(QString(ch));
     return true;
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event == QKeySequence::Paste && !isReadOnly()) {
+        pasteWhole();
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     if (typed.size() == 1 && typed.at(0).isPrint()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {

@@ -26,6 +26,13 @@ public:
     QString formatted(double value) const;
     // The text as a number (empty, "-" and "," read as 0).
     static double parse(const QString& text);
+    // The largest number the field holds: its length, its decimals and
+    // MaxValue, whichever is less.
+    double Largest() const;
+
+    // Whether a minus may make the value negative; a field that refuses it
+    // says so in minusRefused() and keeps its number.
+    virtual bool negativeAllowed() const { return true; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,9 +40,18 @@ protected:
 
     // A typed character the edit accepts, applied to the text; false when dropped.
     bool typeChar(QChar ch);
+    // A number typed or pasted longer than the field: refused whole, never
+    // cut to its first digits. The edit built on this one says so.
+    virtual void TooLong() {}
+
+    virtual void minusRefused() {}
 
 private:
     void toggleSign();
+    // text with the selection (or at the cursor) replaced by typed.
+    QString afterTyping(const QString& typed) const;
+    bool fits(const QString& text);
+    void pasteWhole();
 
     int m_decimals = 2;
 };

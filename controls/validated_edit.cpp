@@ -328,6 +328,8 @@ void TIBEdit::DoExit()
     applyDisplayAlignment(false);
     if (controls::focusGoesToCancelButton())
         return;
+    if (Trimmed && !m_readOnly && text() != text().trimmed())
+        setText(text().trimmed());
 
     const bool failed = m_tracker.exitCheckFails([this] {
         try {

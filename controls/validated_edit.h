@@ -38,6 +38,8 @@ public:
     QVariant UniqueColumnValue = 0;
     QString UAdditionalToWhere;
     bool UBezDiakritiky = false;
+    // The text is kept and stored without blanks around it (a serial number).
+    bool Trimmed = false;
     // Carried for the forms that set them; the edit does not look things up.
     QString STableName;
     QString SAppendFromField;
@@ -77,8 +79,8 @@ public:
     // --- the data control: the text ---
     controls::DataKind dataKind() const override { return controls::DataKind::Text; }
     // A unique-checked name is compared and stored without leading or
-    // trailing blanks ("  Agro" is no second "Agro").
-    QVariant dataValue() const override { return UniqueTest ? text().trimmed() : text(); }
+    // trailing blanks ("  Agro" is no second "Agro"), as is a Trimmed text.
+    QVariant dataValue() const override { return UniqueTest || Trimmed ? text().trimmed() : text(); }
     void setDataValue(const QVariant& value) override { setText(value.toString()); }
     void Clear() override { clear(); }
 

@@ -1,5 +1,6 @@
 #include "core/access_rights.h"
 
+#include "platform/computer_name.h"
 #include "platform/fb/query.h"
 
 #include <QStringList>
@@ -64,8 +65,12 @@ void NacitajPristupy(fb::Query& ibs, const QString& computerName, TPristupovePra
     for (TPravo p : pravaColumnOrder())
         columns << pravoColumn(p);
     ibs.sql = QStringList{QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')),
-                          QStringLiteral("FROM PRISTUPY WHERE COMPUTER_NAME=:COMPUTER_NAME")};
-    ibs.setParam(QStringLiteral("COMPUTER_NAME"), computerName.left(50));
+                          QStringLiteral("FROM PRISTUPY WHERE COMPUTER_NAME=:COMPUTER_NAME OR COMPUTER_NAME=:FORMER_NAME"),
+                          QStringLiteral("ORDER BY CHAR_LENGTH(COMPUTER_NAME) DESC")};
+    // The whole name first; a row kept under the name's former cut still counts.
+    const QStringList names = platform::rightsRowNames(computerName);
+    ibs.setParam(QStringLiteral("COMPUTER_NAME"), names.first());
+    ibs.setParam(QStringLiteral("FORMER_NAME"), names.last());
     ibs.execute();
     if (ibs.eof()) {
         NastavPristupy(rights, false);

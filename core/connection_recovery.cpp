@@ -1,6 +1,7 @@
 #include "core/connection_recovery.h"
 
 #include "core/kvo_unit.h"
+#include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 
 namespace core {
@@ -45,6 +46,10 @@ QString OpenFailureReason(const std::exception& error)
         return messageText(QStringLiteral("ERR3033"));
     if (e->hasCode(335544472))  // login refused
         return messageText(QStringLiteral("IBERR335544472"));
+    if (e->hasCode(335544421))  // it took the connection and never answered: the client gave up
+        return messageText(QStringLiteral("ERR3051")).replace(QLatin1String("%1"),
+                                                             QString::number(fb::kConnectTimeoutSeconds))
+               + QStringLiteral("\r\n\r\n") + e->message();
     if (e->hasCode(335544721) || e->hasCode(335544722))  // no server there
         return messageText(QStringLiteral("ERR3035")) + QStringLiteral("\r\n\r\n") + e->message();
     if (e->errorCode() == 335544344)  // I/O error: the operating system's reason follows

@@ -20,7 +20,11 @@ const NamedMessage kForeignKeys[] = {
     {"FK_OBJEDNAVKY_ADRESAR", 2002},  {"FK_OBJEDNAVKY_ARCHIV_ADRESAR", 2003},
     {"FK_REKLAMACIE_ADRESAR", 2004},  {"FK_SERVIS_ADRESAR", 2005},
     {"FK_VYROBNE_CISLA_ADRESAR", 2006}, {"FK_DENNIK_DRUH_DOKLADU", 2008},
+    {"FK_POSTA_POSTA_ZNACKY", 2020},
 };
+
+// "Výsledok výpočtu je väčší, ako databáza dokáže vypočítať alebo uložiť. …"
+constexpr int kNumericOverflow = 1062;
 
 const char kTargetMissing[] = "Foreign key reference target does not exist";
 const char kReferencesPresent[] = "Foreign key references are present for the record";
@@ -55,6 +59,12 @@ int VypisChybu(const std::exception& error)
     if (fb::isConnectionLost(*e)) {
         core::OfferReconnect(core::kConnectionLost);
         return core::kConnectionLost;
+    }
+    // A sum or product past what the engine computes; a text too long for
+    // its column is the same arithmetic exception and stays the server's.
+    if (e->hasCode(335544779) || e->hasCode(335544916) || e->hasCode(335544775)) {  // integer, numeric, float
+        ErrorMessage(kNumericOverflow, mtError);
+        return kNumericOverflow;
     }
     switch (code) {
     case 335544344:  // wrong database path

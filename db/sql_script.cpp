@@ -12,6 +12,9 @@ QStringList splitScript(const QString& script)
 {
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
+    // isql's own switch: a script that stops at its first error.
+    static const QRegularExpression setBail(QStringLiteral("^\\s*SET\\s+BAIL\\s+(ON|OFF)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     QStringList statements;
     QString terminator = QStringLiteral(";");
     QString current;
@@ -22,7 +25,7 @@ QStringList splitScript(const QString& script)
             const auto m = setTerm.match(s);
             if (m.hasMatch())
                 terminator = m.captured(1);
-            else if (s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0
+            else if (!setBail.match(s).hasMatch() && s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0
                      && s.compare(QLatin1String("COMMIT WORK"), Qt::CaseInsensitive) != 0)
                 statements << s; // isql's COMMIT: every statement is committed anyway
 

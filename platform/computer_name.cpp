@@ -4,6 +4,10 @@
 
 namespace platform {
 
+namespace {
+constexpr int kFormerRightsLength = 50;
+}
+
 QString computerName()
 {
     QString name = QSysInfo::machineHostName();
@@ -11,7 +15,16 @@ QString computerName()
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot > 0)
         name.truncate(dot);
-    return name.toUpper();
+    return name.left(kComputerNameLength).toUpper();
+}
+
+QStringList rightsRowNames(const QString& name)
+{
+    const QString whole = name.left(kComputerNameLength);
+    QStringList names{whole};
+    if (whole.size() > kFormerRightsLength)
+        names << whole.left(kFormerRightsLength);
+    return names;
 }
 
 } // namespace platform

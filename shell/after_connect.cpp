@@ -1,5 +1,7 @@
 #include "shell/after_connect.h"
 
+#include "core/workstation.h"
+
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
@@ -58,32 +60,6 @@ void repairServisGenerator(fb::Query& ibs)
     }
 }
 
-// The version reads as 0 when the table is missing (a new database). Any other
-// failure, a user without the right to read it above all, must not pass for
-// 0: that would offer every script on a current database.
-bool versionReadable(AfterConnectContext& ctx)
-{
-    try {
-        ZahajTransakciu(ctx.IBDT);
-        fb::Query q(ctx.IBD, ctx.IBDT);
-        q.sql << QStringLiteral("select max(VERSION) FROM DATABASE_UPDATES");
-        q.execute();
-        q.close();
-        ctx.IBDT.commit();
-        return true;
-    } catch (const fb::Error& e) {
-        RollBackTransaction(ctx.IBDT);
-        if (e.hasCode(335544580))  // table unknown
-            return true;
-        QString user;
-        for (const QString& line : ctx.IBD.params)
-            if (line.startsWith(QLatin1String("USER_NAME="), Qt::CaseInsensitive))
-                user = line.mid(10);
-        ErrorMessage(3036, mtError, QStringList{user, e.message()});
-        return false;
-    }
-}
-
 } // namespace
 
 bool vermoUdfVersionAccepted(const QString& text)
@@ -92,6 +68,29 @@ bool vermoUdfVersionAccepted(const QString& text)
     const int major = parts.value(0).trimmed().toInt();  // not a number reads as 0
     const int minor = parts.value(1).trimmed().toInt();
     return major > kUdfMajor || (major == kUdfMajor && minor >= kUdfMinor);
+}
+
+bool VersionReadable(fb::Database& IBD, fb::Transaction& IBDT)
+{
+    try {
+        ZahajTransakciu(IBDT);
+        fb::Query q(IBD, IBDT);
+        q.sql << QStringLiteral("select max(VERSION) FROM DATABASE_UPDATES");
+        q.execute();
+        q.close();
+        IBDT.commit();
+        return true;
+    } catch (const fb::Error& e) {
+        RollBackTransaction(IBDT);
+        if (e.hasCode(335544580))  // table unknown
+            return true;
+        QString user;
+        for (const QString& line : IBD.params)
+            if (line.startsWith(QLatin1String("USER_NAME="), Qt::CaseInsensitive))
+                user = line.mid(10);
+        ErrorMessage(3036, mtError, QStringList{user, e.message()});
+        return false;
+    }
 }
 
 AfterConnectResult Kontrola_Vermo_UDF(fb::Database& IBD, fb::Transaction& IBDT)
@@ -122,7 +121,7 @@ AfterConnectResult Kontrola_Vermo_UDF(fb::Database& IBD, fb::Transaction& IBDT)
 AfterConnectResult IBDAfterConnect(AfterConnectContext& ctx)
 {
     const int supported = ctx.supportedVersion;
-    if (!versionReadable(ctx))
+    if (!VersionReadable(ctx.IBD, ctx.IBDT))
         return AfterConnectResult::EndProgram;
     int databaseVersion = ZistiVerziu(ctx.IBDT);
 
@@ -154,6 +153,7 @@ AfterConnectResult IBDAfterConnect(AfterConnectContext& ctx)
         repairServisGenerator(ibs);
         NacitajNastavenia(ibs, ctx.settings);
         NacitajPristupy(ibs, ctx.computerName, ctx.rights);
+        OznacPracovisko(ibs, ctx.computerName);
         ibs.close();
     });
     return AfterConnectResult::Continue;

@@ -34,6 +34,12 @@ struct AfterConnectContext {
     std::function<void()> showUpgradeWindow;
 };
 
+// Whether the version can be read; it reads as 0 when the table is missing (a
+// new database). Any other failure, a user without the right to read it above
+// all, must not pass for 0, which would offer every script on a current
+// database: ERR3036 is shown and the answer is false.
+bool VersionReadable(fb::Database& IBD, fb::Transaction& IBDT);
+
 // The library is accepted from version 1.4 on; text is "major.minor.release.build".
 bool vermoUdfVersionAccepted(const QString& text);
 

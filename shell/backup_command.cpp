@@ -41,7 +41,7 @@ int reported(const std::function<int()>& operation)
     try {
         return operation();
     } catch (const BackupRefused& e) {
-        printLine(stderr, e.text());
+        printLine(stderr, QString(e.text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     } catch (const fb::Error& e) {
         printLine(stderr, e.message());
     } catch (const std::exception& e) {
@@ -77,7 +77,7 @@ int backupCommand(const QString& database, const QString& user, const QString& p
 }
 
 int restoreCommand(const QString& database, const QString& user, const QString& password, const QString& file,
-                   const QString& safetyFolder)
+                   const QString& safetyFolder, bool allowUnchecked)
 {
     if (file.isEmpty()) {
         printLine(stderr, QStringLiteral("--restore potrebuje záložný súbor."));
@@ -89,15 +89,18 @@ int restoreCommand(const QString& database, const QString& user, const QString& 
         return 1;
     }
     return reported([&] {
+        UncheckedQuestion unchecked;
+        if (allowUnchecked)
+            unchecked = [](const QString&) { return true; };
         const RestoreResult result = restoreDatabase(backupTargetOf(database, user, password), backup,
-                                                     safetyFolder, toStdout);
+                                                     safetyFolder, toStdout, unchecked);
         if (!result.safetyCopy.isEmpty())
             printLine(stdout, QStringLiteral("Pôvodná databáza bola zálohovaná do %1.").arg(result.safetyCopy));
         if (!result.replaced) {
             printLine(stderr, restoredBesideMessage(result));
             return 2;
         }
-        printLine(stdout, QStringLiteral("Obnovenie databázy úspešne dokončené."));
+        printLine(stdout, restoredMessage(result).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         return 0;
     });
 }
@@ -110,7 +113,8 @@ int runBackupCommand(const QStringList& arguments)
     core::ReadLogin(config, core::dataFolderOf(QCoreApplication::applicationFilePath()), false);
     if (arguments.contains(QStringLiteral("--restore")))
         return restoreCommand(config.Database, config.UserName, config.Password,
-                              valueAfter(arguments, QStringLiteral("--restore")), config.Backups);
+                              valueAfter(arguments, QStringLiteral("--restore")), config.Backups,
+                              arguments.contains(QStringLiteral("--allow-unchecked")));
     return backupCommand(config.Database, config.UserName, config.Password,
                          valueAfter(arguments, QStringLiteral("--backup")), config.Backups);
 }

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,13 +60,12 @@ TfrmZalohovanie::TfrmZalohovanie(shell::MainConnection connection, QWidget* pare
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(mPriebeh);
 
-    btnZalohuj = new QPushButton(QStringLiteral("Zálohuj"), this);
+    btnZalohuj = new QPushButton(QStringLiteral("&Zálohuj"), this);
     btnZalohuj->setObjectName(QStringLiteral("btnZalohuj"));
     btnZalohuj->setAutoDefault(false);
-    btnObnov = new QPushButton(QStringLiteral("Obnov"), this);
+    btnObnov = new QPushButton(QStringLiteral("&Obnov"), this);
     btnObnov->setObjectName(QStringLiteral("btnObnov"));
     btnObnov->setAutoDefault(false);
-    btnObnov->setFocusPolicy(Qt::ClickFocus);
     connect(btnZalohuj, &QPushButton::clicked, this, &TfrmZalohovanie::btnZalohujClick);
     connect(btnObnov, &QPushButton::clicked, this, &TfrmZalohovanie::btnObnovClick);
 
@@ -133,6 +133,8 @@ void TfrmZalohovanie::runWithoutConnection(const std::function<void()>& operatio
     std::exception_ptr unhandled;
     try {
         operation();
+    } catch (const shell::RestoreDeclined&) {
+        addLine(QStringLiteral("Obnovenie databázy nebolo vykonané."));
     } catch (const shell::BackupRefused& e) {
         RedMessagedlg(e.text(), mtError, mbOK, 0, mrOk);
     } catch (const std::exception& e) {
@@ -201,15 +203,24 @@ void TfrmZalohovanie::btnObnovClick()
                       mtError, mbOK, 0, mrOk);
         return;
     }
+    // Every row of the database is replaced: asked first, No the default.
+    QString question;
+    GetErrorMessageString(3044, question);
+    question.replace(QLatin1String("%1"), ProgramConfig.Database)
+        .replace(QLatin1String("%2"), backupFile())
+        .replace(QLatin1String("%3"), QLocale().toString(QFileInfo(backupFile()).lastModified(), QLocale::ShortFormat));
+    if (GrayMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) != mrYes)
+        return;
     runWithoutConnection([this] {
         const shell::BackupTarget target = currentTarget(*m_connection.database);
         m_connection.close();
         const shell::RestoreResult result = shell::restoreDatabase(
-            target, backupFile(), eAdresar->text(), [this](const QString& line) { addLine(line); });
+            target, backupFile(), eAdresar->text(), [this](const QString& line) { addLine(line); },
+            [](const QString& unchecked) { return RedMessagedlg(unchecked, mtWarning, mbYes | mbNo, 0, mrNo) == mrYes; });
         if (!result.safetyCopy.isEmpty())
             addLine(QStringLiteral("Pôvodná databáza bola zálohovaná do %1.").arg(result.safetyCopy));
         if (result.replaced)
-            PlainMessage(QStringLiteral("Obnovenie databázy úspešne dokončené."), mtInformation);
+            PlainMessage(shell::restoredMessage(result), mtInformation);
         else
             PlainMessage(shell::restoredBesideMessage(result), mtWarning);
     });

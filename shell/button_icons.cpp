@@ -250,6 +250,17 @@ void backup(QPainter& p)  // a database drum with an arrow
     p.drawPolyline(QPolygonF{QPointF(19.5, 23), QPointF(23.5, 27), QPointF(27.5, 23)});
 }
 
+void overview(QPainter& p)  // bars rising over a base line
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGlyph);
+    const double heights[] = {8, 13, 10, 17};
+    for (int i = 0; i < 4; ++i)
+        p.drawRect(QRectF(7.5 + i * 4.5, 24 - heights[i], 3, heights[i]));
+    p.setPen(glyphPen(1.6));
+    p.drawLine(QPointF(6, 25.5), QPointF(26, 25.5));
+}
+
 struct IconRow {
     const char* button;
     QColor colour;
@@ -272,6 +283,7 @@ const IconRow kIcons[] = {
     {"btnPristupovePrava", QColor(90, 100, 120), rights},
     {"btnNastavenia", QColor(90, 100, 120), settings},
     {"btnZalohovanie", QColor(90, 100, 120), backup},
+    {"btnPrehlad", QColor(20, 140, 130), overview},
 };
 
 QPixmap render(const IconRow& row, int size, bool disabled)

@@ -1,16 +1,25 @@
 #pragma once
 
 // Backup and restore of the program's database through the server's services,
-// made so that a restore cannot put a damaged database in place of a good one:
-// a backup leaves a checksum beside its file, a restore checks it, restores
-// into a new file, checks that, saves the live database under a dated name
-// and only then swaps the files. The backup window and the command line both
-// work through here.
+// made so that neither can lose the last good database:
+// - a backup is written under a temporary name beside its final one, checked,
+//   and only then renamed over the old one, its checksum after it; the
+//   database remembers it (name, size, SHA-256, time) in table zalohy;
+// - a restore checks the file by its checksum or by what the database
+//   remembers (or asks), restores into a new file, has the engine validate it,
+//   saves the live database as a safety copy, and puts the new file in place
+//   by renames, with a journal that lets the next start finish a swap cut
+//   short. At every moment the configured path holds one whole database.
+// The backup window and the command line both work through here.
 
 #include "platform/fb/services.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace shell {
@@ -25,18 +34,23 @@ struct BackupTarget {
 // The target of a configured database name ("host[/port]:path" or a path).
 BackupTarget backupTargetOf(const QString& databaseName, const QString& user, const QString& password);
 
-// The operation was refused or stopped for a reason the user is told in these words.
+// The operation was refused or failed: one message in the program's words
+// (message `code` with its arguments), the engine's own text as a detail line.
 class BackupRefused : public std::runtime_error {
 public:
-    explicit BackupRefused(const QString& text)
-        : std::runtime_error(text.toStdString())
-        , m_text(text)
-    {
-    }
+    BackupRefused(int code, const QStringList& arguments, const QString& detail = {});
+    int code() const { return m_code; }
+    // "Hlásenie #code", the message, and the detail after an empty line.
     const QString& text() const { return m_text; }
 
 private:
+    int m_code;
     QString m_text;
+};
+
+// The user answered No to restoring a file nothing can vouch for.
+class RestoreDeclined : public BackupRefused {
+    using BackupRefused::BackupRefused;
 };
 
 // "<file>.sha256", in the format of sha256sum.
@@ -44,10 +58,19 @@ QString checksumFileOf(const QString& backupFile);
 enum class ChecksumState { Missing, Matches, Differs };
 ChecksumState checkChecksum(const QString& backupFile);
 
-// Backs the database up into backupFile; once the server reports the backup
-// complete, writes its checksum (when the file is reachable from here).
-// Throws BackupRefused when the server's output does not end as a complete
-// backup, fb::Error for the server's own errors.
+// A backup as the database remembers it.
+struct RememberedBackup {
+    QString fileName;  // without its folder
+    qint64 size = 0;
+    QByteArray sha256; // lower-case hex
+    QDateTime made;
+};
+// What the target's database remembers; empty when it cannot tell (an older
+// database without the table, a file that cannot be opened).
+QList<RememberedBackup> rememberedBackups(const BackupTarget& target);
+
+// Backs the database up into backupFile (see above). Throws BackupRefused;
+// the previous backupFile and its checksum are then as they were.
 void backupDatabase(const BackupTarget& target, const QString& backupFile, const fb::LineCallback& onLine);
 
 struct RestoreResult {
@@ -56,14 +79,33 @@ struct RestoreResult {
     bool replaced = false; // false: restored beside it under databaseFile, the live one untouched
 };
 
-// Restores backupFile in place of the target's database, safely (see above).
-// A safety copy goes into safetyFolder. Throws BackupRefused with the reason
-// when the backup or the restored database is not sound (the live database is
-// then untouched), fb::Error for the server's errors.
+// Asked when a backup has no checksum and the database does not remember it;
+// true: restore it all the same. Unset: such a file is refused.
+using UncheckedQuestion = std::function<bool(const QString& question)>;
+
+// Restores backupFile in place of the target's database (see above). The
+// safety copy goes into safetyFolder. Throws BackupRefused (RestoreDeclined
+// after a No); the live database is then untouched.
 RestoreResult restoreDatabase(const BackupTarget& target, const QString& backupFile, const QString& safetyFolder,
-                              const fb::LineCallback& onLine);
+                              const fb::LineCallback& onLine, const UncheckedQuestion& allowUnchecked = {});
 
 // The message that ends a restore the program could not put in place itself.
 QString restoredBesideMessage(const RestoreResult& result);
+// The message that ends a restore put in place, naming the safety copy whole.
+QString restoredMessage(const RestoreResult& result);
+
+// The traces of a restore cut short between its steps (the program was
+// killed): finishes it when the restored file is there, else undoes it, so
+// that the configured database holds one whole database (a database on a
+// server is the server's: nothing to do). Returns what was done as a message
+// for the user; empty when there was nothing to do.
+QString finishInterruptedRestore(const QString& databaseName);
+
+// For tests of an interrupted swap: the restore stops after swap step `step`
+// (1 journal written, 2 old file kept under a second name, 3 restored file
+// renamed into place, 4 old name removed) by throwing RestoreStopped, with
+// no clean-up, as a killed program would. 0: never.
+struct RestoreStopped {};
+void stopRestoreAfterStep(int step);
 
 } // namespace shell

@@ -1,7 +1,10 @@
 #include "shell/database_command.h"
 
 #include "core/connection_recovery.h"
+#include "core/kvo_unit.h"
 #include "db/base_schema.h"
+#include "db/upgrade_catalogue.h"
+#include "shell/upgrade_runner.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/services.h"
@@ -10,6 +13,9 @@
 #include <QFileInfo>
 
 namespace shell {
+
+// Message: the server cannot load the server library; nothing was made.
+constexpr int kServerLibraryMissing = 3050;
 
 AdminLogin administratorLogin()
 {
@@ -26,6 +32,26 @@ QString commandLineDatabase(const QString& argument)
     fb::splitDatabasePath(argument, host, file);
     return host.isEmpty() ? QFileInfo(file).absoluteFilePath() : argument;
 }
+
+namespace {
+
+// The base schema's trigger calls the server library: a server that may not
+// load it (Debian's UdfAccess = None) or does not find it fails there.
+bool serverLibraryRefused(const fb::Error& e)
+{
+    return e.message().contains(QLatin1String("Vermo_UDF"), Qt::CaseInsensitive)
+           || e.message().contains(QLatin1String("UpperKvo2"), Qt::CaseInsensitive);
+}
+
+QString serverLibraryMessage(const QString& database, const fb::Error& e)
+{
+    QString text;
+    GetErrorMessageString(kServerLibraryMissing, text);
+    text.replace(QLatin1String("%1"), database).replace(QLatin1String("%2"), e.message());
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+} // namespace
 
 bool databaseExists(const QString& database, const AdminLogin& login)
 {
@@ -60,11 +86,27 @@ QString createDatabase(const QString& database, const AdminLogin& login)
         // A server makes its own file; its folder must be there on the server.
         if (host.isEmpty())
             QDir().mkpath(QFileInfo(file).absolutePath());
-        db::createBaseDatabase(database, login.user, login.password);
+        CreateSupportedDatabase(database, login.user, login.password);
     } catch (const fb::Error& e) {
+        if (!host.isEmpty() && serverLibraryRefused(e))
+            return serverLibraryMessage(database, e);
         return QStringLiteral("Databázu %1 nie je možné vytvoriť.\n%2").arg(database, core::OpenFailureReason(e));
     }
     return {};
+}
+
+bool CreateSupportedDatabase(const QString& database, const QString& user, const QString& password)
+{
+    db::createBaseDatabase(database, user, password);
+    fb::Database IBD;
+    AttachAs(IBD, database, user, password);
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    UpgradeRun run(IBD, md, [](const QString&) {});
+    const int supported = SupportedVersion();
+    const bool whole = run.run(supported) && run.ZistiVerziu() == supported;
+    IBD.close();
+    return whole;
 }
 
 } // namespace shell

@@ -26,8 +26,16 @@ QString commandLineDatabase(const QString& argument);
 // Throws fb::Error when the server cannot say (not reachable, login refused).
 bool databaseExists(const QString& database, const AdminLogin& login);
 
-// Creates the database with the base schema. Empty on success, else the
-// reason in the program's words (the database name whole).
+// Creates the database at the supported version (CreateSupportedDatabase).
+// Empty on success, else the reason in the program's words (the database
+// name whole).
 QString createDatabase(const QString& database, const AdminLogin& login);
+
+// A new database made whole: the base schema, then every upgrade script up to
+// the supported version, before anyone has used it, so the first start shows
+// no upgrade and no warning to back up an empty database. Throws fb::Error
+// when it cannot be made; an upgrade that stops leaves the database for the
+// upgrade window of the first connection. True when it is at the supported version.
+bool CreateSupportedDatabase(const QString& database, const QString& user, const QString& password);
 
 } // namespace shell

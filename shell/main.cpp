@@ -24,7 +24,10 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <pthread.h>
 #include <thread>
@@ -33,6 +36,8 @@ namespace {
 
 // Set once the end of the session was received (on the main thread).
 bool sessionEnded = false;
+// Set by the main thread when it takes the end of the session in hand.
+std::atomic<bool> sessionEndTaken{false};
 
 // The session ends (logout, shutdown: SIGTERM or SIGHUP; Ctrl+C in a
 // terminal): the main window agrees and the program ends. The signals are
@@ -51,8 +56,10 @@ void watchEndOfSession()
             int received = 0;
             if (sigwait(&endSignals, &received) != 0)
                 return;
-            if (QCoreApplication* app = QCoreApplication::instance()) {
+            QCoreApplication* app = QCoreApplication::instance();
+            if (app) {
                 QMetaObject::invokeMethod(app, [] {
+                    sessionEndTaken = true;
                     sessionEnded = true;
                     if (frmMain)
                         frmMain->WMQueryEndSession();
@@ -61,6 +68,13 @@ void watchEndOfSession()
                     // windows opened after this close at once.
                     QCoreApplication::exit(0);
                 }, Qt::QueuedConnection);
+            }
+            // A main thread waiting for a server that does not answer cannot
+            // take it: nothing is written while attaching, so the end is at once.
+            while (app && !sessionEndTaken) {
+                if (fb::attachInProgress())
+                    std::_Exit(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         }
     }).detach();
@@ -84,7 +98,7 @@ int runCommandLine()
     parser.setApplicationDescription(shell::product::description());
     parser.addHelpOption();
     QCommandLineOption createOption(QStringLiteral("create-database"),
-                                    QStringLiteral("Create a new database file with the base schema and exit."),
+                                    QStringLiteral("Create a new database file at the supported version and exit."),
                                     QStringLiteral("FILE"));
     parser.addOption(createOption);
     parser.addOption(QCommandLineOption(QStringLiteral("upgrade"),
@@ -99,6 +113,9 @@ int runCommandLine()
                                         QStringLiteral("Restore the configured database from FILE; the database "
                                                        "it replaces is backed up into the backups folder first."),
                                         QStringLiteral("FILE")));
+    parser.addOption(QCommandLineOption(QStringLiteral("allow-unchecked"),
+                                        QStringLiteral("With --restore: restore a file that neither its checksum "
+                                                       "file nor the database vouches for.")));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The backup file of --backup."), QStringLiteral("[FILE]"));
     parser.process(*QCoreApplication::instance());
 
@@ -128,7 +145,10 @@ int main(int argc, char** argv)
     if (isCommandLineRun(argc, argv)) {
         QCoreApplication app(argc, argv);
         fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
-        return runCommandLine();
+        const int code = runCommandLine();
+        // Every attachment is gone by now; the engine's threads end before the library is unloaded.
+        fb::shutdownEngine();
+        return code;
     }
 
     // Before any other thread exists, so that all of them inherit the blocked endSignals.

@@ -1,14 +1,16 @@
 #include "shell/main_window.h"
 
 #include "controls/kvo_button.h"
-#include "db/base_schema.h"
 #include "platform/computer_name.h"
 #include "platform/fb/error.h"
 #include "platform/fb/services.h"
 #include "core/access_rights.h"
 #include "shell/button_icons.h"
+#include "shell/database_backup.h"
 #include "shell/exception_dialog.h"
+#include "shell/database_command.h"
 #include "shell/overdue_line.h"
+#include "framework/forms/key_help.h"
 #include "core/file_version.h"
 #include "core/connection_recovery.h"
 #include "core/kvo_unit.h"
@@ -244,6 +246,17 @@ void TfrmMain::buildWindow()
         previous = b;
     }
 
+    btnPrehlad = new TKvoBtn(QStringLiteral("&8. Prehľad"), this);
+    btnPrehlad->setObjectName(QStringLiteral("btnPrehlad"));
+    btnPrehlad->setIcon(shell::moduleIcon(btnPrehlad->objectName()));
+    btnPrehlad->setIconSize(QSize(32, 32));
+    btnPrehlad->setMinimumSize(210, 46);
+    btnPrehlad->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
+    btnPrehlad->setEnabled(moduleFor(btnPrehlad->objectName()) != nullptr);
+    connect(btnPrehlad, &TKvoBtn::clicked, this, &TfrmMain::btnPrehladClick);
+    grid->addWidget(btnPrehlad, 7, 0);
+    setTabOrder(previous, btnPrehlad);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
@@ -281,6 +294,9 @@ void TfrmMain::FormCreate()
 bool TfrmMain::OpenConnection()
 {
     core::IBDLogin(ProgramConfig, IBD, core::dataFolderOf(m_env.programPath));
+    // A restore cut short by a killed program is finished or undone before the file is opened.
+    if (const QString done = shell::finishInterruptedRestore(IBD.databaseName); !done.isEmpty())
+        GrayMessagedlg(done, mtInformation, mbOK, 0, mrOk);
     if (core::isMissingLocalDatabase(IBD.databaseName))
         offerNewDatabase();
     try {
@@ -324,7 +340,7 @@ void TfrmMain::offerNewDatabase()
     QString file;
     fb::splitDatabasePath(IBD.databaseName, host, file);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    db::createBaseDatabase(file, ProgramConfig.UserName, ProgramConfig.Password);
+    shell::CreateSupportedDatabase(file, ProgramConfig.UserName, ProgramConfig.Password);
 }
 
 void TfrmMain::IBDAfterConnect()
@@ -387,9 +403,20 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
+    if (event->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+        framework::ShowKeyHelp(this, KeyHelp());
+        return;
+    }
+    if (mods == Qt::NoModifier && lblPoTermine->KeyPressed(event->key()))
+        return;
     // A button's letter works without Alt, as it always has in this window.
     if (mods == Qt::NoModifier && !event->text().isEmpty()) {
         const QChar key = event->text().at(0).toUpper();
+        if (key == QLatin1Char('8') && btnPrehlad->isEnabled()) {
+            btnPrehlad->setFocus();
+            btnPrehlad->click();
+            return;
+        }
         for (const shell::MainButton& b : shell::mainButtons()) {
             if (mnemonicOf(QString::fromUtf8(b.caption)) != key)
                 continue;
@@ -402,6 +429,24 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+QList<framework::KeyHelpRow> TfrmMain::KeyHelp() const
+{
+    QList<framework::KeyHelpRow> rows;
+    for (const shell::MainButton& b : shell::mainButtons()) {
+        const QString caption = QString::fromUtf8(b.caption);
+        const TKvoBtn* target = button(QString::fromLatin1(b.name));
+        if (target && target->isEnabled())
+            rows.append({QString(mnemonicOf(caption)), framework::PlainCaption(caption)});
+    }
+    if (lblPoTermine->isVisibleTo(this)) {
+        for (const shell::OverdueLink& l : shell::TOverdueLine::Links())
+            rows.append({framework::KeyName(l.key), QStringLiteral("Po termíne: ") + l.caption});
+    }
+    rows.append({framework::KeyName(Qt::Key_Escape), QStringLiteral("Koniec programu")});
+    rows.append({framework::KeyName(Qt::Key_F1), QStringLiteral("Zoznam klávesov tohto okna")});
+    return rows;
 }
 
 int TfrmMain::WMQueryEndSession()
@@ -452,6 +497,17 @@ void TfrmMain::btnPostaZnackyClick() { openModule(QStringLiteral("btnPostaZnacky
 void TfrmMain::btnPristupovePravaClick() { openModule(QStringLiteral("btnPristupovePrava")); }
 void TfrmMain::btnNastaveniaClick() { openModule(QStringLiteral("btnNastavenia")); }
 void TfrmMain::btnZalohovanieClick() { openModule(QStringLiteral("btnZalohovanie")); }
+
+void TfrmMain::btnPrehladClick()
+{
+    // Charts of what this workstation may list: the cases, the journal, or both.
+    if (!PristupovePrava[size_t(REKLAMACIE_SELECT)] && !PristupovePrava[size_t(SERVIS_SELECT)]
+        && !PristupovePrava[size_t(DENNIK_SELECT)]) {
+        PristupZamietnuty();
+        return;
+    }
+    openModule(QStringLiteral("btnPrehlad"));
+}
 
 void TfrmMain::JvHotLinkWebClick()
 {

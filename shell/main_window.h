@@ -16,6 +16,10 @@
 #include <functional>
 #include <vector>
 
+namespace framework {
+struct KeyHelpRow;
+}
+
 class QPushButton;
 class QFrame;
 class TKvoBtn;
@@ -98,6 +102,8 @@ public:
     TKvoBtn* btnPristupovePrava;
     TKvoBtn* btnNastavenia;
     TKvoBtn* btnZalohovanie;
+    // "&8. Prehľad": the year in charts, outside the table of module buttons.
+    TKvoBtn* btnPrehlad;
 
     void NastavPristupy(bool value);
     bool NastaveniaBooleanRead(const QString& key);
@@ -119,6 +125,8 @@ public:
     int WMQueryEndSession();
 
     TKvoBtn* button(const QString& name) const;
+    // What F1 shows: the buttons' letters, the overdue counts' keys, Esc.
+    QList<framework::KeyHelpRow> KeyHelp() const;
 
 public slots:
     void btnObjednavkyClick();
@@ -135,6 +143,7 @@ public slots:
     void btnPristupovePravaClick();
     void btnNastaveniaClick();
     void btnZalohovanieClick();
+    void btnPrehladClick();
     void JvHotLinkWebClick();
     void JvHotLinkeMailClick();
 

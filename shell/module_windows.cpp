@@ -1,5 +1,7 @@
 #include "shell/module_windows.h"
 
+#include "core/access_rights.h"
+
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/list_window.h"
 #include "modules/journal/breakdown.h"
@@ -8,6 +10,7 @@
 #include "modules/filing_marks/list_window.h"
 #include "modules/mail/list_window.h"
 #include "modules/orders/list_window.h"
+#include "modules/overview/overview_window.h"
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
 #include "modules/work/list_window.h"
@@ -37,6 +40,11 @@ const std::vector<ModuleWindow>& moduleWindows()
         {QStringLiteral("btnPristupovePrava"), [] { return new TfrmNPristupy(frmMain->IBD); }},
         {QStringLiteral("btnNastavenia"), [] { return new TfrmNNastavenia(frmMain->IBD); }},
         {QStringLiteral("btnVykony"), [] { return new TfrmEVykony(frmMain->IBD); }},
+        {QStringLiteral("btnPrehlad"),
+         [] {
+             const bool cases = PristupovePrava[size_t(REKLAMACIE_SELECT)] && PristupovePrava[size_t(SERVIS_SELECT)];
+             return new TfrmPrehlad(frmMain->IBD, cases, PristupovePrava[size_t(DENNIK_SELECT)]);
+         }},
         {QStringLiteral("btnZalohovanie"),
          [] {
              return new TfrmZalohovanie(shell::MainConnection{&frmMain->IBD, [] { frmMain->CloseConnection(); },

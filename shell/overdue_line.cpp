@@ -44,10 +44,43 @@ void TOverdueLine::Count()
             m_service = 0;
         }
     }
-    const QString link = QStringLiteral("<a href=\"%1\" style=\"color: #b40000;\">%2</a>");
-    setText(QStringLiteral("Po termíne: ") + link.arg(QStringLiteral("btnReklamacie"), QStringLiteral("reklamácie %1").arg(m_complaints))
-            + QStringLiteral(", ") + link.arg(QStringLiteral("btnServis"), QStringLiteral("servis %1").arg(m_service)));
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color: #b40000;\">%2 %3</a>");
+    QStringList links, hints;
+    for (const OverdueLink& l : Links()) {
+        links << link.arg(l.button, l.caption).arg(countOf(l.button));
+        hints << QStringLiteral("%1: %2 po termíne").arg(QChar(l.key), l.caption);
+    }
+    setText(QStringLiteral("Po termíne: ") + links.join(QStringLiteral(", ")));
+    setToolTip(hints.join(QLatin1Char('\n')));
     setVisible(m_complaints > 0 || m_service > 0);
+}
+
+const QList<OverdueLink>& TOverdueLine::Links()
+{
+    // The letters are free among the main window's buttons (1-7, A, D, C, U, P, N, Z).
+    static const QList<OverdueLink> links = {
+        {QStringLiteral("btnReklamacie"), Qt::Key_R, QStringLiteral("reklamácie")},
+        {QStringLiteral("btnServis"), Qt::Key_S, QStringLiteral("servis")},
+    };
+    return links;
+}
+
+int TOverdueLine::countOf(const QString& button) const
+{
+    return button == QLatin1String("btnReklamacie") ? m_complaints : m_service;
+}
+
+bool TOverdueLine::KeyPressed(int key)
+{
+    for (const OverdueLink& l : Links()) {
+        if (l.key != key)
+            continue;
+        if (countOf(l.button) <= 0)
+            return false;
+        Open(l.button);
+        return true;
+    }
+    return false;
 }
 
 QString TOverdueLine::PlainText() const

@@ -7,6 +7,7 @@
 #include "core/unit_of_work.h"
 #include "platform/computer_name.h"
 #include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -44,12 +45,28 @@ bool MayChangeRights(const std::vector<RightsRow>& rows, const QString& computer
 {
     if (rows.empty())
         return true;
-    const QString name = computerName.left(50);
-    for (const RightsRow& r : rows)
-        if (r.computerName == name)
-            return r.pristupyUpdate;
+    // The row start-up would read: the whole name before its former cut.
+    for (const QString& name : platform::rightsRowNames(computerName))
+        for (const RightsRow& r : rows)
+            if (r.computerName == name)
+                return r.pristupyUpdate;
     return false;
 }
+
+namespace {
+
+bool anyAdministers(const std::vector<RightsRow>& rows)
+{
+    return rows.empty() || std::any_of(rows.begin(), rows.end(), [](const RightsRow& x) { return x.pristupyUpdate; });
+}
+
+bool losesRights(const std::vector<RightsRow>& before, const std::vector<RightsRow>& after, const QString& computerName)
+{
+    return (MayChangeRights(before, computerName) && !MayChangeRights(after, computerName))
+           || (anyAdministers(before) && !anyAdministers(after));
+}
+
+} // namespace
 
 bool LocksOut(const std::vector<RightsRow>& rows, const RightsRow& row, const QString& computerName)
 {
@@ -59,11 +76,37 @@ bool LocksOut(const std::vector<RightsRow>& rows, const RightsRow& row, const QS
         *same = row;
     else
         after.push_back(row);
-    const auto anyAdministers = [](const std::vector<RightsRow>& r) {
-        return r.empty() || std::any_of(r.begin(), r.end(), [](const RightsRow& x) { return x.pristupyUpdate; });
-    };
-    return (MayChangeRights(rows, computerName) && !MayChangeRights(after, computerName))
-           || (anyAdministers(rows) && !anyAdministers(after));
+    return losesRights(rows, after, computerName);
+}
+
+bool DeleteLocksOut(const std::vector<RightsRow>& rows, const QList<qint64>& keys, const QString& computerName)
+{
+    std::vector<RightsRow> after;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(after),
+                 [&](const RightsRow& r) { return !keys.contains(r.jedin); });
+    return losesRights(rows, after, computerName);
+}
+
+bool ReadRightsRows(fb::Database& database, std::vector<RightsRow>& rows)
+{
+    fb::Transaction tr(database);
+    tr.params = core::ListReadTransaction();
+    fb::Query q(database, tr);
+    return core::RunUnitOfWork(tr, [&] {
+        q.sql = QStringList{u"select jedin,computer_name,pristupy_update from pristupy"_s};
+        q.execute();
+        for (; !q.eof(); q.next())
+            rows.push_back({q.field(0).asInt64(), q.field(1).asString(),
+                            !q.field(2).isNull() && q.field(2).asInt() == 1});
+        q.close();
+    });
+}
+
+bool ConfirmLockOut()
+{
+    return GrayMessagedlg(u"Tento počítač stratí prístup k nastaveniu práv. Pokračovať?"_s, mtConfirmation,
+                          mbYes | mbNo, 0, mrNo)
+           == mrYes;
 }
 
 } // namespace shell
@@ -107,7 +150,7 @@ TfrmNPristupyPridaj::TfrmNPristupyPridaj(fb::Database& db, QWidget* parent)
     eComputerName->setObjectName(u"eComputerName"_s);
     eComputerName->setRequired(true);
     eComputerName->setCharCase(ecUpperCase);
-    eComputerName->setMaxLength(30);
+    eComputerName->setMaxLength(platform::kComputerNameLength);
     eComputerName->setMinimumWidth(260);
     CheckUnique(eComputerName, u"computer_name"_s);
     eComputerName->setButtonVisible(true);
@@ -164,7 +207,8 @@ void TfrmNPristupyPridaj::eComputerNameButtonClick()
 {
     if (eComputerName->ReadOnly())
         return;
-    eComputerName->setText(ThisComputer().left(30).toUpper());
+    // Stored as start-up looks it up.
+    eComputerName->setText(ThisComputer().left(platform::kComputerNameLength).toUpper());
     eComputerName->selectAll();
 }
 
@@ -193,34 +237,17 @@ bool TfrmNPristupyPridaj::eventFilter(QObject* watched, QEvent* event)
     return EntryForm::eventFilter(watched, event);
 }
 
-bool TfrmNPristupyPridaj::readRows(std::vector<shell::RightsRow>& rows)
-{
-    fb::Transaction tr(database());
-    tr.params = core::ListReadTransaction();
-    fb::Query q(database(), tr);
-    return core::RunUnitOfWork(tr, [&] {
-        q.sql = QStringList{u"select jedin,computer_name,pristupy_update from pristupy"_s};
-        q.execute();
-        for (; !q.eof(); q.next())
-            rows.push_back({q.field(0).asInt64(), q.field(1).asString(),
-                            !q.field(2).isNull() && q.field(2).asInt() == 1});
-        q.close();
-    });
-}
-
 bool TfrmNPristupyPridaj::CheckControls()
 {
     if (EntryForm::CheckControls())
         return true;
     // A workstation that takes away its own way back asks first.
     std::vector<shell::RightsRow> rows;
-    if (!readRows(rows))
+    if (!shell::ReadRightsRows(database(), rows))
         return true;
     const shell::RightsRow row{Tag == framework::emEdit ? RecordId : 0, eComputerName->text(),
                                box(PRISTUPY_UPDATE)->isChecked()};
     if (!shell::LocksOut(rows, row, ThisComputer()))
         return false;
-    return GrayMessagedlg(u"Tento počítač stratí prístup k nastaveniu práv. Pokračovať?"_s, mtConfirmation,
-                          mbYes | mbNo, 0, mrNo)
-           != mrYes;
+    return !shell::ConfirmLockOut();
 }

@@ -40,6 +40,14 @@ bool MayChangeRights(const std::vector<RightsRow>& rows, const QString& computer
 // Whether writing row over rows (a new row when its key is not among them)
 // takes the right to change rights from computerName, or from every workstation.
 bool LocksOut(const std::vector<RightsRow>& rows, const RightsRow& row, const QString& computerName);
+// The same for deleting the rows with these keys.
+bool DeleteLocksOut(const std::vector<RightsRow>& rows, const QList<qint64>& keys, const QString& computerName);
+
+// The rows as stored now; false when reading them failed (reported).
+bool ReadRightsRows(fb::Database& database, std::vector<RightsRow>& rows);
+
+// Asks before this computer locks itself out (No the default); true on Yes.
+bool ConfirmLockOut();
 
 } // namespace shell
 
@@ -59,7 +67,7 @@ public:
     // This computer's name; tests give another.
     std::function<QString()> ThisComputer;
 
-    // This computer's name, its first 30 characters upper-cased, selected.
+    // This computer's name as start-up matches it, upper-cased, selected.
     void eComputerNameButtonClick();
     void btnOznacVsetkySClick();
     void btnOdznacVsetkyClick();
@@ -70,6 +78,4 @@ protected:
 
 private:
     void checkAll(bool on);
-    // The rows as stored now; false when reading them failed (reported).
-    bool readRows(std::vector<shell::RightsRow>& rows);
 };

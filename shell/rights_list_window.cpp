@@ -1,12 +1,15 @@
 #include "shell/rights_list_window.h"
 
 #include "core/kvo_unit.h"
+#include "framework/grid/db_grid_kvo.h"
+#include "platform/computer_name.h"
 #include "shell/rights_entry_form.h"
 
 using namespace Qt::StringLiterals;
 
 TfrmNPristupy::TfrmNPristupy(fb::Database& db, QWidget* parent)
     : ListWindow(db, parent)
+    , ThisComputer(&platform::computerName)
 {
     setObjectName(u"frmNPristupy"_s);
     setWindowTitle(u"Nastavenie prístupových práv"_s);
@@ -21,7 +24,29 @@ TfrmNPristupy::TfrmNPristupy(fb::Database& db, QWidget* parent)
 
 std::unique_ptr<framework::EntryForm> TfrmNPristupy::CreateEntryForm()
 {
-    return std::make_unique<TfrmNPristupyPridaj>(database(), this);
+    auto form = std::make_unique<TfrmNPristupyPridaj>(database(), this);
+    form->ThisComputer = ThisComputer;
+    return form;
+}
+
+void TfrmNPristupy::btnVymazClick()
+{
+    if (granted(Rights.del)) {
+        // The rows the delete takes: the marked ones, else the current one.
+        QList<qint64> keys;
+        for (int i = 0; i < gr1->GetCheckedCount(); ++i)
+            keys << gr1->GetCheckedItem(i);
+        if (keys.isEmpty() && !CurrentKey().isNull())
+            keys << CurrentKey().toLongLong();
+        std::vector<shell::RightsRow> rows;
+        if (!keys.isEmpty()) {
+            if (!shell::ReadRightsRows(database(), rows))
+                return;
+            if (shell::DeleteLocksOut(rows, keys, ThisComputer()) && !shell::ConfirmLockOut())
+                return;
+        }
+    }
+    ListWindow::btnVymazClick();
 }
 
 void TfrmNPristupy::done(int result)

@@ -5,6 +5,8 @@
 
 #include "framework/forms/list_window.h"
 
+#include <functional>
+
 class TfrmNPristupy : public framework::ListWindow {
     Q_OBJECT
 
@@ -14,6 +16,11 @@ public:
     // Closing after a change says when it takes effect.
     void done(int result) override;
 
+    // This computer's name; tests give another.
+    std::function<QString()> ThisComputer;
+
 protected:
     std::unique_ptr<framework::EntryForm> CreateEntryForm() override;
+    // Deleting the rows that let this computer change rights asks first.
+    void btnVymazClick() override;
 };

@@ -10,6 +10,7 @@
 #include "core/unit_of_work.h"
 #include "framework/forms/list_window_support.h"
 #include "framework/forms/my_units.h"
+#include "shell/firm_tab.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -18,11 +19,17 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// "Nastavenia programu sa nepodarilo načítať. …"
+constexpr int kNotRead = 1066;
+} // namespace
 
 namespace shell {
 
@@ -126,6 +133,8 @@ TfrmNNastavenia::TfrmNNastavenia(fb::Database& database, QWidget* parent)
     pc1 = new QTabWidget(this);
     pc1->setObjectName(u"pc1"_s);
     buildTabs();
+    tsFirma = new TFirmaTab(pc1);
+    pc1->addTab(tsFirma, u"&8. Firma"_s);
 
     btnZapis = new TKvoBtn(u" &OK"_s, this);
     btnZapis->setObjectName(u"btnZapis"_s);
@@ -289,10 +298,18 @@ void TfrmNNastavenia::hideEvent(QHideEvent* event)
 
 void TfrmNNastavenia::FormShow()
 {
-    core::RunUnitOfWork(m_transaction, [this] {
+    // Boxes not read show nothing true: OK would write them over the
+    // settings of every workstation.
+    m_loaded = false;
+    m_loaded = core::RunUnitOfWork(m_transaction, [this] {
         for (const shell::SettingControl& row : shell::settingControls())
             Nacitaj(QString::fromLatin1(row.key), control(QString::fromLatin1(row.key)));
+        tsFirma->Nacitaj(m_query);
     });
+    if (!m_loaded) {
+        closeUnread();
+        return;
+    }
     if (!PristupovePrava[NASTAVENIA_UPDATE])
         CompSetReadOnly(this);
     // The first setting, unless the window only shows them.
@@ -303,8 +320,22 @@ void TfrmNNastavenia::FormShow()
         first->setFocus();
 }
 
+void TfrmNNastavenia::closeUnread()
+{
+    ErrorMessage(kNotRead, mtWarning);
+    // The window has to appear before it can close.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            done(mrCancel);
+    });
+}
+
 void TfrmNNastavenia::btnZapisClick()
 {
+    if (!m_loaded) {
+        closeUnread();
+        return;
+    }
     if (!PristupovePrava[NASTAVENIA_UPDATE]) {
         done(mrOk);
         return;
@@ -325,6 +356,7 @@ void TfrmNNastavenia::btnZapisClick()
                     saved.*k->number = static_cast<int>(std::trunc(value));
             }
         }
+        tsFirma->Zapis(m_query);
     });
     // Nothing was written: the window stays with what the user chose.
     if (!written)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTabWidget;
+class TFirmaTab;
 class TKvoBtn;
 
 namespace fb {
@@ -51,6 +52,8 @@ public:
     ~TfrmNNastavenia() override;
 
     QTabWidget* pc1;
+    // The firm's header on every printed sheet (its own tab, after the seven).
+    TFirmaTab* tsFirma;
     TKvoBtn* btnZapis;
     TKvoBtn* btnNezapis;
 
@@ -79,9 +82,13 @@ private:
     void showRequired(const char* visibleKey, bool visible);
     // The control's value as stored: 1/0 for a box, the number for an edit.
     double valueOf(const shell::SettingControl& row) const;
+    // ERR1066, then the window closes without writing anything.
+    void closeUnread();
 
     fb::Database& m_database;
     fb::Transaction m_transaction;
     fb::Query m_query;
     bool m_filtering = false;
+    // Every setting was read into its control; only then may OK write them.
+    bool m_loaded = false;
 };

@@ -6,7 +6,9 @@
 #include "core/kvo_unit.h"
 #include "core/install_layout.h"
 #include "core/program_config.h"
+#include "shell/after_connect.h"
 #include "shell/upgrade_runner.h"
+#include "platform/fb/transaction.h"
 
 #include <QCoreApplication>
 
@@ -53,13 +55,14 @@ int upgradeDatabase(const QString& database, const QString& user, const QString&
 
     const int supported = SupportedVersion();
     try {
-        TProgramConfig login;
-        login.Database = database;
-        login.UserName = user;
-        login.Password = password;
         fb::Database IBD;
-        core::ApplyLogin(login, IBD);
-        IBD.open();
+        AttachAs(IBD, database, user, password);
+        {
+            // A login that may not read the version is refused as the window refuses it.
+            fb::Transaction IBDT(IBD);
+            if (!VersionReadable(IBD, IBDT))
+                return 1;
+        }
 
         db::MemoryTable md;
         db::loadUpgradeCatalogue(md);

@@ -5,11 +5,22 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "core/kvo_unit.h"
+#include "core/program_config.h"
 #include "core/my_units_errors.h"
 
 #include <QCoreApplication>
 
 namespace shell {
+
+void AttachAs(fb::Database& database, const QString& name, const QString& user, const QString& password)
+{
+    TProgramConfig login;
+    login.Database = name;
+    login.UserName = user;
+    login.Password = password;
+    core::ApplyLogin(login, database);
+    database.open();
+}
 
 int SupportedVersion()
 {

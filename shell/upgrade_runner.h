@@ -21,6 +21,10 @@ namespace shell {
 // SupportedVersion: the third part (release) of the program's file version.
 int SupportedVersion();
 
+// Attaches the database with that login (the commands' way in, without a
+// configuration file).
+void AttachAs(fb::Database& database, const QString& name, const QString& user, const QString& password);
+
 // DatabaseVersion: "select max(VERSION) FROM DATABASE_UPDATES" in a transaction
 // of its own; 0 when the table is empty or missing or the query fails.
 int ZistiVerziu(fb::Transaction& transaction);

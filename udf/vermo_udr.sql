@@ -24,7 +24,13 @@
   results are untyped BLOBs, as in the legacy declarations; a result can be
   stored in a text column or cast:
   cast(BlobUpper(x) as blob sub_type text character set win1250).
+
+  The script stops at its first error (isql then exits with 1): a module the
+  server cannot load ends it before the list, which is shown only when every
+  function declared through the UDR engine could be called.
 */
+
+SET BAIL ON;
 
 SET TERM ^ ;
 
@@ -129,6 +135,42 @@ BEGIN
     CREATE FUNCTION BlobWrap (a BLOB, width INTEGER)
       RETURNS BLOB
       EXTERNAL NAME ''vermo_udr!BlobWrap'' ENGINE UDR');
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+/* Each function declared through the UDR engine is called once, with NULL
+   arguments: a declaration made earlier loads nothing, so a module the server
+   cannot load (missing, or a path it has not read yet) fails here. */
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+  DECLARE name VARCHAR(31);
+  DECLARE arguments INTEGER;
+  DECLARE call VARCHAR(400);
+  DECLARE called INTEGER;
+BEGIN
+  FOR SELECT TRIM(f.rdb$function_name),
+             (SELECT COUNT(*) FROM rdb$function_arguments a
+               WHERE a.rdb$function_name = f.rdb$function_name AND a.rdb$package_name IS NULL
+                 AND a.rdb$argument_position > 0)
+        FROM rdb$functions f
+        WHERE f.rdb$package_name IS NULL AND f.rdb$engine_name = 'UDR'
+          AND f.rdb$entrypoint STARTING WITH 'vermo_udr!'
+        INTO :name, :arguments DO
+  BEGIN
+    call = 'SELECT IIF(' || name || '(';
+    WHILE (arguments > 0) DO
+    BEGIN
+      call = call || 'NULL' || IIF(arguments > 1, ', ', '');
+      arguments = arguments - 1;
+    END
+    call = call || ') IS NULL, 1, 1) FROM rdb$database';
+    EXECUTE STATEMENT call INTO :called;
+  END
 END^
 
 SET TERM ; ^

@@ -32,13 +32,26 @@ void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int col
         const int state = data.fieldIndex(rule.deadlineStateField);
         if (state < 0 || data.isNull(row, state))
             return;
+        // On the current row the text colour would vanish in the selection's
+        // blue: the cell takes the state's colour as its background instead.
+        const bool onSelection = style.background == grid.palette().color(QPalette::Active, QPalette::Highlight);
         switch (data.intValue(row, state)) {
         case dsOverdue:
-            style.text = QColor(220, 0, 0);
             style.font.setBold(true);
+            if (onSelection) {
+                style.background = QColor(190, 0, 0);
+                style.text = Qt::white;
+            } else {
+                style.text = QColor(220, 0, 0);
+            }
             break;
         case dsNearLimit:
-            style.text = QColor(230, 120, 0);
+            if (onSelection) {
+                style.background = QColor(255, 190, 70);
+                style.text = Qt::black;
+            } else {
+                style.text = QColor(230, 120, 0);
+            }
             break;
         default: break;
         }

@@ -3,6 +3,7 @@
 #include "controls/check_box.h"
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
+#include "core/kvo_unit.h"
 
 #include <QDate>
 #include <QLabel>
@@ -81,6 +82,49 @@ QVariant ReturnedToCustomer::StoredDate() const
     if (!m_box->isChecked() || !date.isValid())
         return QVariant(QMetaType(QMetaType::QDate));
     return date;
+}
+
+namespace {
+
+QString shown(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool refuse(int code, TIBDate* field, const QDate& wrong, const QDate& caseDate)
+{
+    ErrorMessage(code, mtError, QStringList{shown(wrong), shown(caseDate)});
+    if (field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+} // namespace
+
+bool CaseDatesRefused(TIBDate* date, TIBDate* expected, TIBDate* returned, const QVariant& returnDate,
+                      int legalDays)
+{
+    const QDate from = date->Date().toDate();
+    if (!from.isValid())
+        return false;
+    const QDate until = expected->Date().toDate();
+    if (until.isValid() && until < from)
+        return refuse(1070, expected, until, from);
+    const QDate back = returnDate.toDate();
+    if (back.isValid() && back < from)
+        return refuse(1071, returned, back, from);
+    if (legalDays > 0 && until.isValid() && until > from.addDays(legalDays)) {
+        const QString question = QStringLiteral("Predpokladaný dátum opravy %1 presahuje zákonnú lehotu %2 dní "
+                                                "(do %3). Pokračovať?")
+                                     .arg(shown(until))
+                                     .arg(legalDays)
+                                     .arg(shown(from.addDays(legalDays)));
+        if (GrayMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) != mrYes) {
+            expected->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void OfferEarlierValues(TIBComboBox* combo, bool offer)

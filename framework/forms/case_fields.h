@@ -65,6 +65,14 @@ private:
     TIBDate* m_date;
 };
 
+// The dates of a case must agree before it is saved: the expected date and
+// the return date (returnDate, null while not returned) are not before the
+// case's date, else refused with both dates named (messages 1070, 1071); an
+// expected date past the legal limit of legalDays (0: none) asks first, No
+// the default. True stops the save, the focus on the date to mend.
+bool CaseDatesRefused(TIBDate* date, TIBDate* expected, TIBDate* returned, const QVariant& returnDate,
+                      int legalDays);
+
 // The product field offers the products typed before (drop-down list and
 // completion) or, switched off by the module's setting, is a plain text field.
 void OfferEarlierValues(TIBComboBox* combo, bool offer);

@@ -24,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace framework {
 namespace {
 
@@ -62,6 +65,17 @@ QVariant valueOf(const controls::DataControl* c, bool byText, int maxChars)
 
 // "Záznam medzitým zmenil iný užívateľ. Prepísať jeho zmeny?"
 constexpr int kChangedMeanwhile = 1044;
+// "Zahodiť zmeny?"
+constexpr int kDiscardChanges = 1090;
+
+// A form that cannot correct is not titled as a correction: "Oprava
+// reklamácie" viewed is "Zobrazenie reklamácie".
+QString viewCaption(const QString& editCaption)
+{
+    const QString correction = QStringLiteral("Oprava ");
+    return editCaption.startsWith(correction) ? QStringLiteral("Zobrazenie ") + editCaption.mid(correction.size())
+                                              : editCaption;
+}
 
 bool plainKey(const QKeyEvent* e)
 {
@@ -104,6 +118,14 @@ EntryForm::EntryForm(fb::Database& database, QWidget* parent)
     connect(btnDalsi, &QPushButton::clicked, this, [this] { btnDalsiClick(); });
     connect(btnZapis, &QPushButton::clicked, this, [this] { btnZapisClick(btnZapis); });
     connect(btnNezapis, &QPushButton::clicked, this, [this] { btnNezapisClick(); });
+
+    m_keys = {
+        {Qt::Key_F12, QStringLiteral("Zápis (OK)"), [this] { btnZapisClick(btnZapis); }},
+        {Qt::Key_F11, QStringLiteral("Zápis a ďalší záznam (Ďalší)"), [this] { btnDalsiClick(); },
+         [this] { return !btnDalsi->isHidden(); }},
+        {Qt::Key_Escape, QStringLiteral("Zatvorenie bez zápisu (po zmene sa najprv spýta)"), [this] { reject(); }},
+        {Qt::Key_F1, QStringLiteral("Zoznam klávesov tohto okna"), [this] { ShowKeyHelp(this, KeyHelp()); }},
+    };
 }
 
 EntryForm::~EntryForm()
@@ -123,6 +145,62 @@ void EntryForm::addBinding(const QString& column, QWidget* widget, controls::Dat
 void EntryForm::BindValue(const QString& column, std::function<QVariant()> value)
 {
     m_bindings.push_back({column.toUpper(), nullptr, nullptr, false, 0, std::move(value)});
+}
+
+void EntryForm::AddKey(int key, const QString& action, std::function<void()> run, std::function<bool()> offered)
+{
+    std::erase_if(m_keys, [key](const FormKey& k) { return k.key == key; });
+    // The module's keys come before Esc and F1 in the list.
+    auto at = std::find_if(m_keys.begin(), m_keys.end(), [](const FormKey& k) { return k.key == Qt::Key_Escape; });
+    m_keys.insert(at, FormKey{key, action, std::move(run), std::move(offered)});
+}
+
+QList<KeyHelpRow> EntryForm::KeyHelp() const
+{
+    QList<KeyHelpRow> rows;
+    for (const FormKey& k : m_keys) {
+        if (!k.offered || k.offered())
+            rows.append({KeyName(k.key), k.action});
+    }
+    rows.append({KeyName(Qt::Key_Return), QStringLiteral("Ďalšie pole")});
+    const bool picks = std::any_of(m_lookups.begin(), m_lookups.end(), [](const LookupField* f) {
+        return f->button() && !f->button()->isHidden();
+    });
+    if (picks)
+        rows.append({KeyName(Qt::Key_Return, Qt::ControlModifier),
+                     QStringLiteral("Výber zo zoznamu (v poli so zoznamom), nový riadok (v poznámke)")});
+    else
+        rows.append({KeyName(Qt::Key_Return, Qt::ControlModifier), QStringLiteral("Nový riadok (v poznámke)")});
+    return rows;
+}
+
+QStringList EntryForm::shownValues() const
+{
+    QStringList values;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (const controls::DataControl* c = controls::dataControl(w))
+            values << c->dataText();
+    }
+    return values;
+}
+
+bool EntryForm::Modified() const
+{
+    return Tag != emView && shownValues() != m_shownValues;
+}
+
+QWidget* EntryForm::firstFieldToFill() const
+{
+    if (FocusAfterNext && controls::canTakeFocus(FocusAfterNext) && FocusAfterNext->window() == this)
+        return FocusAfterNext;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || !controls::canTakeFocus(w))
+            continue;
+        const controls::DataControl* c = controls::dataControl(w);
+        if (c && !c->ReadOnly() && c->Required() && c->IsEmpty())
+            return w;
+    }
+    return nullptr;
 }
 
 void EntryForm::TabOrder(std::initializer_list<QWidget*> controls)
@@ -227,6 +305,7 @@ void EntryForm::RecordRead(fb::Query&) {}
 void EntryForm::Shown() {}
 void EntryForm::SetParams(fb::Query&) {}
 void EntryForm::SaveRefused(const QString&) {}
+void EntryForm::DeriveValues() {}
 
 bool EntryForm::CheckControls()
 {
@@ -236,6 +315,7 @@ bool EntryForm::CheckControls()
 void EntryForm::FormShow()
 {
     ++m_pass;
+    const bool afterNext = std::exchange(m_afterNext, false) && Tag == emAdd;
     for (QWidget* w : HiddenWhenAdding) {
         QSizePolicy p = w->sizePolicy();
         p.setRetainSizeWhenHidden(true);
@@ -244,7 +324,7 @@ void EntryForm::FormShow()
     }
     switch (Tag) {
     case emAdd: setWindowTitle(CaptionAdd); break;
-    case emView: setWindowTitle(CaptionView.isEmpty() ? CaptionEdit : CaptionView); break;
+    case emView: setWindowTitle(CaptionView.isEmpty() ? viewCaption(CaptionEdit) : CaptionView); break;
     case emCopy: setWindowTitle(CaptionCopy.isEmpty() ? CaptionAdd : CaptionCopy); break;
     default: setWindowTitle(CaptionEdit); break;
     }
@@ -260,10 +340,16 @@ void EntryForm::FormShow()
             e->UniqueColumnValue = RecordId;
     }
     Shown();
+    // After "Ď&alší" what the form remembered is filled in: the user goes on
+    // where there is still something to type.
+    QWidget* first = afterNext ? firstFieldToFill() : nullptr;
     // The buttons were made before the module's controls; the tab order is a
     // ring, so they still follow the last control, but the first is the module's.
-    if (QWidget* first = FirstControl(this, {btnDalsi, btnZapis, btnNezapis}))
+    if (!first)
+        first = FirstControl(this, {btnDalsi, btnZapis, btnNezapis});
+    if (first)
         first->setFocus(Qt::TabFocusReason);
+    m_shownValues = shownValues();
 }
 
 std::optional<qint64> EntryForm::storedVersion(fb::Query& query)
@@ -283,40 +369,62 @@ void EntryForm::readRecord()
 {
     m_readVersion.reset();
     bool found = false;
+    bool lost = false;
+    const auto closeOnceShown = [this] {
+        // Nothing was typed yet. The form has to appear before it can close.
+        const int pass = m_pass;
+        QTimer::singleShot(0, this, [this, pass] {
+            if (pass == m_pass && isVisible())
+                done(mrCancel);
+        });
+    };
     // The read is short and committed: nothing stays open while the user types.
-    const bool read = core::RunUnitOfWork(m_transaction, [&] {
-        fb::Query query(m_database, m_transaction);
-        // The version before the row: a change between the two reads can only
-        // make the save ask once too often, never overwrite unasked.
-        const std::optional<qint64> version = Table.isEmpty() ? std::nullopt : storedVersion(query);
-        query.sql = ReadSql;
-        query.setParam(QStringLiteral("JEDIN"), RecordId);
-        query.execute();
-        if (query.eof()) {
-            query.close();
-            return;
-        }
-        found = true;
-        for (const Binding& b : m_bindings) {
-            if (!b.widget)
-                continue;
-            const int index = query.fieldIndex(b.column);
-            if (index >= 0)
-                readInto(b.control, query.field(index), b.byText);
-        }
-        RecordRead(query);
-        query.close();
-        m_readVersion = version;
-    });
-    if (!read || found)
+    const auto read = [&] {
+        return core::RunUnitOfWork(
+            m_transaction,
+            [&] {
+                fb::Query query(m_database, m_transaction);
+                // The version before the row: a change between the two reads can only
+                // make the save ask once too often, never overwrite unasked.
+                const std::optional<qint64> version = Table.isEmpty() ? std::nullopt : storedVersion(query);
+                query.sql = ReadSql;
+                query.setParam(QStringLiteral("JEDIN"), RecordId);
+                query.execute();
+                if (query.eof()) {
+                    query.close();
+                    return;
+                }
+                found = true;
+                for (const Binding& b : m_bindings) {
+                    if (!b.widget)
+                        continue;
+                    const int index = query.fieldIndex(b.column);
+                    if (index >= 0)
+                        readInto(b.control, query.field(index), b.byText);
+                }
+                RecordRead(query);
+                query.close();
+                m_readVersion = version;
+            },
+            core::UnitEnd::Commit, [&](const std::exception& e) {
+                const auto* error = dynamic_cast<const fb::Error*>(&e);
+                lost = error && fb::isConnectionLost(*error);
+            });
+    };
+    const quint64 attachment = m_database.generation();
+    bool ok = read();
+    // The connection was lost and made again after the question: read on the new one.
+    if (!ok && lost && m_database.generation() != attachment)
+        ok = read();
+    if (!ok) {
+        // A form that could not read its record must not be saved over it.
+        closeOnceShown();
+        return;
+    }
+    if (found)
         return;
     ErrorMessage(1012, mtInformation);
-    // Nothing was typed yet. The form has to appear before it can close.
-    const int pass = m_pass;
-    QTimer::singleShot(0, this, [this, pass] {
-        if (pass == m_pass && isVisible())
-            done(mrCancel);
-    });
+    closeOnceShown();
 }
 
 void EntryForm::setParams(fb::Query& query)
@@ -458,10 +566,13 @@ void EntryForm::btnZapisClick(QObject* sender)
     if (Tag != emView) {
         if (CheckControls())
             return;
+        // After the check: it has read what was typed into the controls.
+        DeriveValues();
         m_focusBeforeSave = QApplication::focusWidget();
         if (!save())
             return;
     }
+    m_afterNext = sender != btnZapis;
     done(sender == btnZapis ? mrOk : mrRetry);
 }
 
@@ -478,6 +589,12 @@ void EntryForm::btnNezapisClick()
 
 void EntryForm::reject()
 {
+    if (Modified()) {
+        QString question;
+        GetErrorMessageString(kDiscardChanges, question);
+        if (GrayMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) != mrYes)
+            return;
+    }
     done(mrCancel);
 }
 
@@ -520,20 +637,14 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (!plainKey(key))
         return false;
-    switch (key->key()) {
-    case Qt::Key_Escape:
-        done(mrCancel);
+    for (const FormKey& k : m_keys) {
+        if (k.key != key->key())
+            continue;
+        if (!k.offered || k.offered())
+            k.run();
         return true;
-    case Qt::Key_F11:
-        if (!btnDalsi->isHidden())
-            btnDalsiClick();
-        return true;
-    case Qt::Key_F12:
-        btnZapisClick(btnZapis);
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 void EntryForm::keyPressEvent(QKeyEvent* event)

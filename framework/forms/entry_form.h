@@ -44,12 +44,14 @@
 //
 // Hooks for what is particular: ClearAll (defaults, call the base first),
 // RecordRead (columns that go elsewhere than one control), Shown (end of
-// FormShow), SetParams (values the program fills in itself). A customer field:
+// FormShow), DeriveValues (values worked out from others before a save),
+// SetParams (values the program fills in itself). A customer field:
 //   eDBAdresar = new TIBComboBox; ...; AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar = AddPickButton());
 //   AddLookup(eDBAdresar, btnDBAdresar, AdresarLookup(db));
 
 #include "controls/data_control.h"
 #include "controls/kvo_button.h"
+#include "framework/forms/key_help.h"
 #include "framework/forms/list_window_support.h"
 
 #include "platform/fb/transaction.h"
@@ -85,6 +87,15 @@ namespace framework {
 class LookupField;
 struct LookupSource;
 
+// A key of the form (without modifier) and what it does; the form sees it
+// before its controls do.
+struct FormKey {
+    int key = 0;
+    QString action;                    // as F1 lists it
+    std::function<void()> run;
+    std::function<bool()> offered = {};  // listed and acting only while it says so
+};
+
 // A widget that is a data control: what Bind takes.
 template <class T>
 concept DataWidget = std::derived_from<T, QWidget> && std::derived_from<T, controls::DataControl>;
@@ -102,7 +113,7 @@ public:
     // --- what a module states ---
     QString CaptionAdd;
     QString CaptionEdit;
-    QString CaptionView;  // empty: the edit caption
+    QString CaptionView;  // empty: the edit caption with "Zobrazenie" for its "Oprava"
     QString CaptionCopy;  // empty: the add caption
     QString Table;        // the generator is Table + "_id" unless Generator says otherwise
     QString Generator;
@@ -117,6 +128,17 @@ public:
     QWidget* NameField = nullptr;
     // The tab order of the module's controls; the three buttons follow them.
     void TabOrder(std::initializer_list<QWidget*> controls);
+    // After "Ď&alší" the next blank form starts here, when it can take the
+    // focus; unset: at the first empty required field.
+    QWidget* FocusAfterNext = nullptr;
+
+    // A key of the module's own (a key already in the table moves to it).
+    void AddKey(int key, const QString& action, std::function<void()> run, std::function<bool()> offered = {});
+    const std::vector<FormKey>& Keys() const { return m_keys; }
+    // What F1 shows: the key table, Enter and, with lookup fields, Ctrl+Enter.
+    QList<KeyHelpRow> KeyHelp() const;
+    // Something shown differs from what the form showed when it opened.
+    bool Modified() const;
 
     // A column read into a data control and written from its value (text,
     // date, time, number, flag, or a combo box's chosen key; the column is
@@ -191,7 +213,8 @@ public:
     void btnDalsiClick();
     void btnNezapisClick();
 
-    // Closing by the window's frame is "&Nezapíš".
+    // Escape and the window's frame: closes at once when nothing was
+    // changed, else asks first (keeping the form is the default answer).
     void reject() override;
 
 protected:
@@ -203,6 +226,11 @@ protected:
     virtual void SetParams(fb::Query& query);
     // The check before a save; true stops it.
     virtual bool CheckControls();
+    // Values the form derives from others (a number from the year, a date
+    // from a date and a period), worked out again from what the controls show
+    // once they passed the check, just before every save, whatever key saves:
+    // the stored row always equals the form.
+    virtual void DeriveValues();
     // A save the database refused and the program reported: rolled back, the
     // form still open with what was typed. error is the server's text.
     virtual void SaveRefused(const QString& error);
@@ -235,6 +263,9 @@ private:
     void showStoredRecord();
     void focusAfterError(const QString& column);
     void setParams(fb::Query& query);
+    // The texts of the form's data controls, in creation order.
+    QStringList shownValues() const;
+    QWidget* firstFieldToFill() const;
 
     fb::Database& m_database;
     fb::Transaction m_transaction;
@@ -250,6 +281,9 @@ private:
     // workstation's change asks first.
     std::optional<qint64> m_readVersion;
     QPointer<QWidget> m_focusBeforeSave;
+    std::vector<FormKey> m_keys;
+    QStringList m_shownValues;
+    bool m_afterNext = false;
 };
 
 } // namespace framework

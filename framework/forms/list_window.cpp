@@ -15,6 +15,7 @@
 #include "core/kvo_unit.h"
 #include "core/unit_of_work.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -138,8 +140,11 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     pnlFilter = new QFrame(this);
     pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
     pnlFilter->setFrameShape(QFrame::StyledPanel);
-    m_filterLayout = new QGridLayout(pnlFilter);
-    m_filterLayout->setContentsMargins(6, 4, 6, 4);
+    auto* panel = new QHBoxLayout(pnlFilter);
+    panel->setContentsMargins(6, 4, 6, 4);
+    m_filterRows = new QVBoxLayout;
+    m_filterRows->setSpacing(2);
+    panel->addLayout(m_filterRows, 1);
     btnFilterZrus = new TKvoBtn(QStringLiteral("Zruš filtrovanie"), pnlFilter);
     btnFilterZrus->setObjectName(QStringLiteral("btnFilterZrus"));
     btnFilterZrus->setIcon(toolbarIcon(TImageList::Small, 3));
@@ -152,6 +157,14 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     // in the grid, never on a button whose next Enter would undo the filter.
     btnFilterZrus->setFocusPolicy(Qt::NoFocus);
     btnRefresh2->setFocusPolicy(Qt::NoFocus);
+    // The two buttons stay right of the filters, however many rows they take.
+    m_filterButtons = new QWidget(pnlFilter);
+    auto* buttons = new QVBoxLayout(m_filterButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(btnFilterZrus);
+    buttons->addWidget(btnRefresh2);
+    buttons->addStretch();
+    panel->addWidget(m_filterButtons, 0, Qt::AlignTop);
     connect(btnFilterZrus, &QPushButton::clicked, this, [this] { btnFilterZrusClick(true); });
     connect(btnRefresh2, &QPushButton::clicked, this, [this] { btnRefresh2Click(); });
     main->addWidget(pnlFilter);
@@ -194,6 +207,120 @@ ListWindow::ListWindow(fb::Database& database, QWidget* parent)
     connect(ibList, &DataSet::reset, this, [this] { showMemo(); });
     connect(ibList, &DataSet::controlsEnabled, this, [this] { showMemo(); });
     connect(qApp, &QApplication::focusChanged, this, &ListWindow::focusChanged);
+    addBaseKeys();
+}
+
+void ListWindow::addBaseKeys()
+{
+    auto hasFilters = [this] { return HasFilters(); };
+    m_keys = {
+        {{Qt::Key_P, Qt::Key_F2}, QStringLiteral("Pridanie záznamu"), [this] { btnPridajClick(); }, btnPridaj},
+        {{Qt::Key_K, Qt::Key_F5}, QStringLiteral("Kópia záznamu"), [this] { btnKopiaClick(); }, btnKopia,
+         [this] { return HasCopy; }},
+        {{Qt::Key_O, Qt::Key_F4}, QStringLiteral("Oprava záznamu"), [this] { btnOpravClick(); }, btnOprav},
+        {{Qt::Key_Delete, Qt::Key_F8}, QStringLiteral("Vymazanie záznamu"), [this] { btnVymazClick(); }, btnVymaz},
+        {{Qt::Key_T}, QStringLiteral("Tlač"), [this] { btnTlacClick(); }, btnTlac,
+         [this] { return Print.has_value(); }},
+        {{Qt::Key_A}, QStringLiteral("Zmena smeru zotriedenia"), [this] { btnSmerClick(); }, btnSmer},
+        {{Qt::Key_R}, QStringLiteral("Obnovenie zobrazenia"), [this] { btnRefreshClick(); }, btnRefresh},
+        {{Qt::Key_Asterisk, Qt::Key_Slash}, QStringLiteral("Zobraz len označené záznamy alebo všetky"),
+         [this] {
+             btnOznacene->setChecked(!btnOznacene->isChecked());
+             btnOznaceneClick();
+         },
+         btnOznacene},
+        {{Qt::Key_F}, QStringLiteral("Do filtra (Enter z posledného filtra ho použije a vráti sa do zoznamu)"),
+         [this] { FocusFilters(); }, nullptr, hasFilters},
+        {{Qt::Key_X}, QStringLiteral("Zruš nadefinovaný filter"), [this] { btnFilterZrusClick(false); }, nullptr,
+         hasFilters},
+        {{Qt::Key_F1}, QStringLiteral("Zoznam klávesov tohto okna"), [this] { ShowKeyHelp(this, KeyHelp()); },
+         nullptr, {}, true},
+        {{Qt::Key_Escape}, QStringLiteral("Z filtra späť do zoznamu (použije filter), inak zatvorenie okna"),
+         [this] {
+             if (focusInFilterPanel())
+                 gr1->setFocus(Qt::ShortcutFocusReason);
+             else
+                 reject();
+         },
+         nullptr, {}, true},
+    };
+}
+
+void ListWindow::AddKey(const QList<int>& keys, const QString& action, std::function<void()> run, QAction* button,
+                        std::function<bool()> offered)
+{
+    for (ListKey& k : m_keys) {
+        for (int key : keys)
+            k.keys.removeAll(key);
+    }
+    std::erase_if(m_keys, [](const ListKey& k) { return k.keys.isEmpty(); });
+    // The module's keys come before the window's own (F1, Esc) in the list.
+    auto at = std::find_if(m_keys.begin(), m_keys.end(), [](const ListKey& k) { return k.anywhere; });
+    m_keys.insert(at, ListKey{keys, action, std::move(run), button, std::move(offered)});
+}
+
+bool ListWindow::offered(const ListKey& k) const
+{
+    if (k.offered && !k.offered())
+        return false;
+    return !k.button || k.button->isVisible();
+}
+
+const ListKey* ListWindow::keyFor(int key, bool anywhere) const
+{
+    for (const ListKey& k : m_keys) {
+        if (k.anywhere == anywhere && k.keys.contains(key))
+            return &k;
+    }
+    return nullptr;
+}
+
+QList<KeyHelpRow> ListWindow::KeyHelp() const
+{
+    QList<KeyHelpRow> rows;
+    for (const ListKey& k : m_keys) {
+        if (offered(k) && !k.anywhere)
+            rows.append({KeyNames(k.keys), k.action});
+    }
+    // The grid's own keys.
+    const QList<KeyHelpRow> grid = {
+        {KeyName(Qt::Key_V), QStringLiteral("Hľadaj v aktuálnom stĺpci")},
+        {KeyNames({Qt::Key_Insert, Qt::Key_Space}), QStringLiteral("Označ záznam a choď na ďalší")},
+        {KeyName(Qt::Key_Plus, Qt::KeypadModifier), QStringLiteral("Označ všetky záznamy")},
+        {KeyName(Qt::Key_Minus, Qt::KeypadModifier), QStringLiteral("Odznač všetky záznamy")},
+        {KeyName(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier), QStringLiteral("Zruš všetky označenia")},
+        {KeyNames({Qt::Key_Left, Qt::Key_Right}, Qt::ControlModifier), QStringLiteral("Zotrieď podľa iného stĺpca")},
+        {KeyNames({Qt::Key_Left, Qt::Key_Right}, Qt::ControlModifier | Qt::ShiftModifier),
+         QStringLiteral("Presuň stĺpec")},
+        {KeyName(Qt::Key_Return), Tag == 1 ? QStringLiteral("Výber záznamu") : QStringLiteral("Oprava záznamu")},
+    };
+    const bool marking = gr1->checkEnabled();
+    for (const KeyHelpRow& r : grid) {
+        const bool isMark = r.action.contains(QStringLiteral("znač"));
+        if (marking || !isMark)
+            rows << r;
+    }
+    for (const Filter& f : m_filters) {
+        const QString alt = AltKeyOf(f.label->text());
+        if (!alt.isEmpty() && f.control->isVisible() == pnlFilter->isVisible())
+            rows.append({alt, QStringLiteral("Filter „%1“").arg(PlainCaption(f.label->text()))});
+    }
+    for (const ListKey& k : m_keys) {
+        if (offered(k) && k.anywhere)
+            rows.append({KeyNames(k.keys), k.action});
+    }
+    return rows;
+}
+
+bool ListWindow::FocusFilters()
+{
+    for (const Filter& f : m_filters) {
+        if (f.control->isVisibleTo(this) && f.control->isEnabled() && f.control->focusPolicy() != Qt::NoFocus) {
+            f.control->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 ListWindow::~ListWindow()
@@ -227,16 +354,12 @@ void ListWindow::addFilter(const QString& label, QWidget* control, const QString
         f.param = m.captured(1);
     m_filters.push_back(std::move(f));
 
-    const int column = int(m_filters.size()) - 1;
     auto* l = new QLabel(label, pnlFilter);
     l->setBuddy(control);
     control->setParent(pnlFilter);
-    m_filterLayout->addWidget(l, 0, column);
-    m_filterLayout->addWidget(control, 1, column);
-    // The two buttons stay right of the filters.
-    m_filterLayout->addWidget(btnFilterZrus, 0, column + 1);
-    m_filterLayout->addWidget(btnRefresh2, 1, column + 1);
-    m_filterLayout->setColumnStretch(column + 1, 0);
+    m_filters.back().label = l;
+    // One row until the window's width is known (FormCreate).
+    LayoutFilters(QWIDGETSIZE_MAX);
     // Enter and Tab go from filter to filter in their order, from the last
     // one to the grid (leaving the panel runs the query).
     if (m_filters.size() > 1)
@@ -295,7 +418,10 @@ void ListWindow::FormCreate()
     eMemo->setVisible(!MemoField.isEmpty());
     sbStatus->setVisible(bool(Totals));
     NastavHinty(tbToolbar);
+    assignFilterMnemonics();
     FitFilterWidths();
+    if (DesignedSize.isValid())
+        LayoutFilters(DesignedSize.width());
     setMinimumSize(DesignedSize.isValid() ? DesignedSize : sizeHint());
     resize(minimumSize());
     if (DescendingByDefault) {
@@ -328,14 +454,87 @@ void ListWindow::FitFilterWidths()
     // The panel's width is shared out by the length of text each filter
     // takes, so a code gets a short field and a name a long one; a width the
     // module set stays its least.
-    for (std::size_t i = 0; i < m_filters.size(); ++i) {
-        QWidget* control = m_filters[i].control;
-        const int chars = filterChars(control);
+    for (const Filter& f : m_filters) {
+        const int chars = filterChars(f.control);
         if (chars == 0)
             continue;
-        m_filterLayout->setColumnStretch(int(i), chars);
-        const int least = QFontMetrics(control->font()).averageCharWidth() * qMin(chars, 10) + 16;
-        control->setMinimumWidth(qMax(control->minimumWidth(), least));
+        const int least = QFontMetrics(f.control->font()).averageCharWidth() * qMin(chars, 10) + 16;
+        f.control->setMinimumWidth(qMax(f.control->minimumWidth(), least));
+    }
+    LayoutFilters(m_filterWidth);
+}
+
+void ListWindow::LayoutFilters(int width)
+{
+    m_filterWidth = width;
+    while (QLayoutItem* item = m_filterRows->takeAt(0))
+        delete item;  // the row's layout; its widgets stay on the panel
+    const int spacing = 8;
+    const QMargins margins = pnlFilter->layout()->contentsMargins();
+    const int available =
+        width - margins.left() - margins.right() - m_filterButtons->sizeHint().width() - 2 * spacing;
+    // A filter goes to the next row when its label or its control would not
+    // fit beside the ones before it.
+    QGridLayout* row = nullptr;
+    int used = 0, column = 0, stretch = 0;
+    auto endRow = [&] {
+        if (row && stretch == 0)
+            row->setColumnStretch(column, 1);  // fixed-size filters keep their size
+    };
+    for (const Filter& f : m_filters) {
+        const int need = qMax(f.label->sizeHint().width(),
+                              qMax(f.control->minimumWidth(), f.control->minimumSizeHint().width()));
+        if (row && column > 0 && used + spacing + need > available) {
+            endRow();
+            row = nullptr;
+        }
+        if (!row) {
+            row = new QGridLayout;
+            row->setHorizontalSpacing(spacing);
+            row->setVerticalSpacing(2);
+            m_filterRows->addLayout(row);
+            used = column = stretch = 0;
+        }
+        row->addWidget(f.label, 0, column);
+        row->addWidget(f.control, 1, column);
+        const int chars = filterChars(f.control);
+        row->setColumnStretch(column, chars);
+        row->setColumnMinimumWidth(column, need);
+        stretch += chars;
+        used += (column > 0 ? spacing : 0) + need;
+        ++column;
+    }
+    endRow();
+}
+
+void ListWindow::assignFilterMnemonics()
+{
+    auto letterOf = [](const QString& alt) { return alt.isEmpty() ? QChar() : alt.back(); };
+    QSet<QChar> taken;
+    for (const ListKey& k : m_keys) {
+        for (int key : k.keys) {
+            if (key >= Qt::Key_A && key <= Qt::Key_Z)
+                taken.insert(QChar(key));
+        }
+    }
+    taken.insert(QLatin1Char('V'));  // the grid's find
+    for (const QLabel* l : findChildren<QLabel*>())
+        taken.insert(letterOf(AltKeyOf(l->text())));
+    for (const QAbstractButton* b : findChildren<QAbstractButton*>())
+        taken.insert(letterOf(AltKeyOf(b->text())));
+    for (const Filter& f : m_filters) {
+        QString text = f.label->text();
+        if (text.contains(QLatin1Char('&')))
+            continue;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i].toUpper();
+            if (c < QLatin1Char('A') || c > QLatin1Char('Z') || taken.contains(c))
+                continue;
+            taken.insert(c);
+            text.insert(i, QLatin1Char('&'));
+            f.label->setText(text);
+            break;
+        }
     }
 }
 
@@ -440,7 +639,8 @@ void ListWindow::gr1DisplayGrid()
         for (int row = 0; row <= ibList->recNo(); ++row)
             keysUpTo << QString::number(ibList->intValue(row, col));
     const std::optional<ListQueryState> shown = std::exchange(m_shownState, std::nullopt);
-    core::RunUnitOfWork(m_transaction, [&] {
+    m_queryFailed = true;
+    m_queryFailed = !core::RunUnitOfWork(m_transaction, [&] {
         if (btnOznacene->isChecked() && gr1->GetCheckedCount() == 0
             && (!MarkedOnlyNeedsGridFocus || gr1->hasFocus())) {
             btnOznacene->setChecked(false);
@@ -702,7 +902,7 @@ void ListWindow::btnVymazClick()
         PristupZamietnuty();
         return;
     }
-    if (!DeleteRows(gr1, Table))
+    if (!DeleteRows(gr1, Table, ibList->isActive() && !ibList->isEmpty() ? DeleteQuestion() : QString()))
         return;
     Changed = true;
     if (btnOznacene->isChecked()) {
@@ -809,6 +1009,8 @@ void ListWindow::btnTlacClick()
         tlac->SetReport(Print->Title, Print->FileName);
         if (Print->Variables)
             tlac->SetVariables(Print->Variables());
+        if (Print->Mail)
+            tlac->SetMail(*Print->Mail);
         QString listName = Print->ListName;
         listName.replace(QLatin1Char('\''), QLatin1String("''"));
         QStringList sql = PrintLines();
@@ -835,52 +1037,22 @@ void ListWindow::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     if (shift != Qt::NoModifier || key == 0)
         return;
-    auto act = [&key](QAction* button, auto handler) {
-        if (button->isEnabled())
-            handler();
-        key = 0;
-    };
-    switch (key) {
-    case Qt::Key_Delete:
-    case Qt::Key_F8: act(btnVymaz, [this] { btnVymazClick(); }); break;
-    case Qt::Key_A: act(btnSmer, [this] { btnSmerClick(); }); break;
-    case Qt::Key_O:
-    case Qt::Key_F4: act(btnOprav, [this] { btnOpravClick(); }); break;
-    case Qt::Key_P:
-    case Qt::Key_F2: act(btnPridaj, [this] { btnPridajClick(); }); break;
-    case Qt::Key_R: act(btnRefresh, [this] { btnRefreshClick(); }); break;
-    case Qt::Key_T:
-        if (Print)
-            act(btnTlac, [this] { btnTlacClick(); });
-        break;
-    case Qt::Key_K:
-    case Qt::Key_F5:
-        if (HasCopy)
-            act(btnKopia, [this] { btnKopiaClick(); });
-        break;
-    case Qt::Key_X:
-        if (HasFilters()) {
-            btnFilterZrusClick(false);
-            key = 0;
-        }
-        break;
-    case Qt::Key_Asterisk:
-    case Qt::Key_Slash:
-        act(btnOznacene, [this] {
-            btnOznacene->setChecked(!btnOznacene->isChecked());
-            btnOznaceneClick();
-        });
-        break;
-    default: break;
-    }
+    const ListKey* k = keyFor(key, false);
+    if (!k || (k->offered && !k->offered()))
+        return;
+    if (!k->button || k->button->isEnabled())
+        k->run();
+    key = 0;
 }
 
 void ListWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        reject();
-        return;
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (const ListKey* k = keyFor(event->key(), true)) {
+            event->accept();
+            k->run();
+            return;
+        }
     }
     // Enter on the grid is the grid's; nothing here is a default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -899,7 +1071,9 @@ void ListWindow::reject()
 
 bool ListWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_created && !ibList->isActive())
+    // A query whose failure was reported runs again when asked (R, the
+    // filter), not at every activation, which the message box itself brings.
+    if (event->type() == QEvent::WindowActivate && m_created && !ibList->isActive() && !m_queryFailed)
         gr1->DisplayGrid();
     return QDialog::event(event);
 }
@@ -913,7 +1087,7 @@ void ListWindow::showEvent(QShowEvent* event)
     }
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (!ibList->isActive())
+        if (!ibList->isActive() && !m_queryFailed)
             gr1->DisplayGrid();
         gr1->setFocus();
     }

@@ -42,15 +42,19 @@
 //   };
 //
 // SelectLines() and PrintLines() may be overridden when the lines depend on
-// state (the archive view of orders); FormKeyDown for a module's own keys;
-// the handlers are virtual for the modules that extend one.
+// state (the archive view of orders); the handlers are virtual for the
+// modules that extend one. A module's own key is a row of the key table, so
+// F1 lists it:
+//   AddKey({Qt::Key_H}, u"História výrobného čísla"_s, [this] { btnHistoriaClick(); }, btnHistoria);
 
 #include "controls/kvo_button.h"
 #include "controls/memo.h"
 #include "controls/resizable_panel.h"
 #include "framework/grid/db_grid_kvo.h"
+#include "framework/forms/key_help.h"
 #include "framework/forms/list_query.h"
 #include "framework/forms/list_window_support.h"
+#include "framework/forms/sheet_mail.h"
 #include "framework/forms/toolbar_icons.h"
 #include "platform/fb/transaction.h"
 #include "core/access_rights.h"
@@ -70,6 +74,8 @@
 
 class QFrame;
 class QGridLayout;
+class QLabel;
+class QVBoxLayout;
 class QStatusBar;
 class TIBDate;
 
@@ -103,6 +109,8 @@ struct ListPrint {
     // The report's variables ("TlacitDruhuStranu"; a name starting with a
     // blank is a heading), given to the print window with the report.
     std::function<QueryParams()> Variables = {};
+    // A customer's sheet: the print and its preview offer "Poslať e-mailom".
+    std::optional<SheetMail> Mail = {};
 };
 
 // Totals in the status bar: after every query the module's function gets the
@@ -116,6 +124,18 @@ enum class FilterValue {
     Text,  // the typed text (an edit, or the text of a combo box); blank: no filter
     Date,  // the date of a TIBDate; none: no filter
     Key,   // the chosen row's key of a TIBComboBox; none: no filter
+};
+
+// A key of the list and what it does. A key on the grid acts only while the
+// grid has the focus (a letter in a filter is typed); a key anywhere acts in
+// the whole window.
+struct ListKey {
+    QList<int> keys;
+    QString action;              // as F1 lists it
+    std::function<void()> run;
+    QAction* button = nullptr;   // acts only while enabled; listed only while visible
+    std::function<bool()> offered = {};  // listed and acting only while it says so
+    bool anywhere = false;
 };
 
 class ListWindow : public QDialog {
@@ -182,6 +202,17 @@ public:
     QAction* AddToolButton(const QString& name, int imageIndex, const QString& hint = {}, bool toggle = false,
                            QAction* before = nullptr);
 
+    // A key of the module's own, on the grid (without modifier). A key
+    // already in the table moves to the new row.
+    void AddKey(const QList<int>& keys, const QString& action, std::function<void()> run,
+                QAction* button = nullptr, std::function<bool()> offered = {});
+    // The key table: the list's letters and function keys, the module's own.
+    const std::vector<ListKey>& Keys() const { return m_keys; }
+    // What F1 shows: the key table, the grid's own keys, the filters' Alt letters.
+    QList<KeyHelpRow> KeyHelp() const;
+    // The first filter takes the focus (F); false when there is none.
+    bool FocusFilters();
+
     // Hints, filter widths, minimum size, direction, the first query.
     void FormCreate();
     // A window that only shows: every toolbar button but these hidden and
@@ -189,6 +220,8 @@ public:
     void KeepOnlyTools(std::initializer_list<QAction*> kept);
     // Each filter's share of the panel's width from the length of its text.
     void FitFilterWidths();
+    // Filters in rows that fit the window's width, none over another.
+    void LayoutFilters(int width);
 
     // --- state ---
     int Tag = 0;    // 1: opened as a chooser
@@ -268,6 +301,10 @@ protected:
     virtual std::unique_ptr<EntryForm> CreateEntryForm();
     virtual QStringList SelectLines() const { return Select; }
     virtual QStringList PrintLines() const { return Print ? Print->Lines : QStringList(); }
+    // The question before a delete of the current or marked rows when they
+    // are still used where a delete does not refuse them; empty: the
+    // standard one.
+    virtual QString DeleteQuestion() { return {}; }
     // Keys on the grid (without modifier); set key to 0 when handled.
     virtual void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
     // A cell's colours and font after the grid's own rules (marks, current
@@ -283,8 +320,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The last query failed and was reported.
+    bool m_queryFailed = false;
     struct Filter {
         QWidget* control = nullptr;
+        QLabel* label = nullptr;
         QString condition;
         QString param;
         FilterValue value = FilterValue::Text;
@@ -304,12 +344,20 @@ private:
     void setTotalsTexts(const QStringList& texts);
     void focusChanged(QWidget* old, QWidget* now);
     bool focusInFilterPanel() const;
+    void addBaseKeys();
+    const ListKey* keyFor(int key, bool anywhere) const;
+    bool offered(const ListKey& k) const;
+    // Alt letters for the filter labels that have none, clear of the list's letters.
+    void assignFilterMnemonics();
 
     fb::Database& m_database;
     fb::Transaction m_transaction;
-    QGridLayout* m_filterLayout;
+    QVBoxLayout* m_filterRows;
+    int m_filterWidth = QWIDGETSIZE_MAX;
     QAction* m_sepTlac = nullptr;
     std::vector<Filter> m_filters;
+    std::vector<ListKey> m_keys;
+    QWidget* m_filterButtons = nullptr;
     std::vector<std::pair<QString, TIBMemo*>> m_memos;  // field, memo
     std::optional<ListQuery> m_pendingTotals;  // the aggregate the last query left to run
     std::optional<ListQueryState> m_shownState;  // what the rows shown were read by

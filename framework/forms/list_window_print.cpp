@@ -4,6 +4,7 @@
 #include "framework/report/print_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
+#include "core/firm.h"
 #include "core/kvo_unit.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"
@@ -42,9 +43,19 @@ public:
         m_frm.frReport1.variables = variables;
     }
 
+    void SetMail(const SheetMail& sheet) override
+    {
+        m_frm.setSendByMail([sheet](const report::PageSource& pages, const report::ReportData& rows) {
+            SendSheetByMail(sheet, pages, rows);
+        });
+    }
+
     bool Open() override
     {
         m_frm.OpenQueries();
+        // The firm's header as the same snapshot holds it: saved on any workstation, printed at once.
+        fb::Query firma(m_frm.IBT.database(), m_frm.IBT);
+        m_frm.frReport1.programVariables = FirmaPremenne(NacitajFirmu(firma));
         return !m_frm.IsEmpty();
     }
 
@@ -74,11 +85,19 @@ bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, 
                  const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
                  const QList<QPair<QString, QVariant>>& variables)
 {
+    return PrintReport(database, parent, title, fileName, sql, params,
+                       [&variables](fb::Transaction&) { return variables; });
+}
+
+bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, const QString& fileName,
+                 const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
+                 const ReportVariablesIn& variables)
+{
     std::unique_ptr<PrintWindow> tlac = CreatePrintWindow(database, parent);
     bool empty = true;
     const bool opened = core::RunUnitOfWork(tlac->Transaction(), [&] {
         tlac->SetReport(title, fileName);
-        tlac->SetVariables(variables);
+        tlac->SetVariables(variables(tlac->Transaction()));
         tlac->Query().sql = sql;
         for (const auto& [name, value] : params)
             tlac->Query().setParam(name, value);

@@ -5,6 +5,8 @@
 // query and shows the window unless the query is empty. The print window
 // registers itself here; tests register a recording one.
 
+#include "framework/forms/sheet_mail.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -36,6 +38,8 @@ public:
     // The report's variables, in the order the designer lists them (a name
     // starting with a blank is a heading).
     virtual void SetVariables(const QList<QPair<QString, QVariant>>& variables) = 0;
+    // Offers "Poslať e-mailom" for the sheets printed (a recording window may ignore it).
+    virtual void SetMail(const SheetMail& sheet) { (void)sheet; }
     // Opens the first query (its SQL and parameters are set); false when it
     // gives no row.
     virtual bool Open() = 0;
@@ -57,5 +61,11 @@ std::unique_ptr<PrintWindow> CreatePrintWindow(fb::Database& database, QWidget* 
 bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, const QString& fileName,
                  const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
                  const QList<QPair<QString, QVariant>>& variables = {});
+// The same with variables worked out in the print's own snapshot, so totals
+// agree with the rows printed.
+using ReportVariablesIn = std::function<QList<QPair<QString, QVariant>>(fb::Transaction& snapshot)>;
+bool PrintReport(fb::Database& database, QWidget* parent, const QString& title, const QString& fileName,
+                 const QStringList& sql, const QList<QPair<QString, QVariant>>& params,
+                 const ReportVariablesIn& variables);
 
 } // namespace framework

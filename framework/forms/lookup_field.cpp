@@ -65,12 +65,21 @@ void LookupField::Pick()
     if (!key.isNull())
         list->Locate(key);
     if (ExecModal(*list) == mrOk) {
-        m_combo->FindIt(list->CurrentKey());
+        choose(list->CurrentKey());
         if (hadFocus)
             FocusNextControl(m_combo);
     } else {
         m_combo->setFocus();
     }
+}
+
+void LookupField::choose(const QVariant& key)
+{
+    m_combo->FindIt(key);
+    // A row chosen here is a change like one typed: what the form derives
+    // from the field follows at once.
+    if (m_combo->OnChange)
+        m_combo->OnChange(m_combo);
 }
 
 void LookupField::NotFound()
@@ -92,7 +101,7 @@ void LookupField::NotFound()
     form->SetNewName(typed);
     form->btnDalsi->hide();
     if (ExecModal(*form) == mrOk) {
-        m_combo->FindIt(form->RecordId);
+        choose(form->RecordId);
         if (QLineEdit* edit = m_combo->lineEdit())
             edit->selectAll();
     } else {

@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The field takes the row of key, and its change event runs.
+    void choose(const QVariant& key);
     QPointer<TIBComboBox> m_combo;
     QPointer<QAbstractButton> m_button;
     LookupSource m_source;

@@ -88,8 +88,12 @@ QString MarkedKeysCondition(const TDbGridKvo* grid)
     return QStringLiteral(" (") + lists.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-bool DeleteRows(TDbGridKvo* grid, const QString& tableName)
+bool DeleteRows(TDbGridKvo* grid, const QString& tableName, const QString& question)
 {
+    const auto confirmed = [&question](const QString& standard) {
+        return question.isEmpty() ? RedMessagedlg(standard, mtConfirmation, mbYes | mbNo, 0, mrYes) == mrYes
+                                  : RedMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) == mrYes;
+    };
     DataSet* ds = grid->dataSet();
     fb::Database& database = ds->database();
     // The re-query makes a new result: the place is kept as a row number.
@@ -105,17 +109,13 @@ bool DeleteRows(TDbGridKvo* grid, const QString& tableName)
     try {
         if (ds->isActive() && !ds->isEmpty()) {
             if (grid->GetCheckedCount() == 0) {
-                if (RedMessagedlg(QStringLiteral("Naozaj vymazať označený záznam?"), mtConfirmation, mbYes | mbNo, 0,
-                                  mrYes)
-                    == mrYes) {
+                if (confirmed(QStringLiteral("Naozaj vymazať označený záznam?"))) {
                     // Keys are integers from the grid: nothing typed enters the statement.
                     const QString text = QStringLiteral("delete from ") + tableName + QStringLiteral(" where ")
                         + grid->keyField() + QLatin1Char('=') + QString::number(*currentKey(grid)) + QLatin1Char(' ');
                     result = ExecSQL(database, text);
                 }
-            } else if (RedMessagedlg(QStringLiteral("Naozaj vymazať všetky označené záznamy?"), mtConfirmation,
-                                     mbYes | mbNo, 0, mrYes)
-                       == mrYes) {
+            } else if (confirmed(QStringLiteral("Naozaj vymazať všetky označené záznamy?"))) {
                 const QString text = QStringLiteral("delete from ") + tableName + QStringLiteral(" where")
                     + MarkedKeysCondition(grid) + QLatin1Char(' ');
                 result = ExecSQL(database, text);

@@ -28,8 +28,10 @@ bool HasError(const QList<QWidget*>& controls);
 
 // Asks, then deletes the current row, or all marked rows in one statement,
 // from table; the rows about to go are painted red meanwhile. Re-runs the
-// grid's query in every case. True when the delete ran without error.
-bool DeleteRows(TDbGridKvo* grid, const QString& tableName);
+// grid's query in every case. True when the delete ran without error. A
+// question of the module's own (what the rows still carry) replaces the
+// standard one, with No the default.
+bool DeleteRows(TDbGridKvo* grid, const QString& tableName, const QString& question = {});
 
 // Runs one statement in a transaction of its own on database; false when it
 // failed with an error VypisChybu reported. Unreported errors are rethrown.

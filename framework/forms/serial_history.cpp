@@ -34,6 +34,12 @@ RepeatCountLabel::RepeatCountLabel(QLabel* label, TIBEdit* edit, EntryForm& form
     QFont f = m_label->font();
     f.setBold(true);
     m_label->setFont(f);
+    // The label has its place from the start, so the fixed-size form neither
+    // grows nor shifts when a count appears.
+    m_label->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QString(format).replace(QLatin1String("%d"), QStringLiteral("999"))));
+    QSizePolicy policy = m_label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_label->setSizePolicy(policy);
     m_label->hide();
     TNotifyEvent previous = m_edit->OnExit;
     m_edit->OnExit = [this, previous](QObject* sender) {

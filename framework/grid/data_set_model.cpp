@@ -115,6 +115,23 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+QString DataSetModel::formattedText(const DataSet& dataSet, int row, int field, const QString& format)
+{
+    if (!format.isEmpty() && !dataSet.isNull(row, field)) {
+        const QVariant v = dataSet.value(row, field);
+        switch (v.typeId()) {
+        case QMetaType::QDateTime: return v.toDateTime().toString(format);
+        case QMetaType::QDate: return v.toDate().toString(format);
+        case QMetaType::QTime: return v.toTime().toString(format);
+        default: break;
+        }
+        if (std::optional<NumberFormat> number = NumberFormat::parse(format);
+            number && (dataSet.isNumericField(field) || dataSet.isFloatField(field)))
+            return number->text(dataSet.decimalValue(row, field, number->decimals), QLocale());
+    }
+    return dataSet.displayText(row, field);
+}
+
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_dataSet || index.row() >= m_rows)
@@ -123,22 +140,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (field < 0)
         return {};
     switch (role) {
-    case Qt::DisplayRole: {
-        const QString& format = m_columns[index.column()].displayFormat;
-        if (!format.isEmpty() && !m_dataSet->isNull(index.row(), field)) {
-            const QVariant v = m_dataSet->value(index.row(), field);
-            switch (v.typeId()) {
-            case QMetaType::QDateTime: return v.toDateTime().toString(format);
-            case QMetaType::QDate: return v.toDate().toString(format);
-            case QMetaType::QTime: return v.toTime().toString(format);
-            default: break;
-            }
-            if (std::optional<NumberFormat> number = NumberFormat::parse(format);
-                number && (m_dataSet->isNumericField(field) || m_dataSet->isFloatField(field)))
-                return number->text(m_dataSet->decimalValue(index.row(), field, number->decimals), QLocale());
-        }
-        return m_dataSet->displayText(index.row(), field);
-    }
+    case Qt::DisplayRole: return formattedText(*m_dataSet, index.row(), field, m_columns[index.column()].displayFormat);
     case Qt::EditRole: return m_dataSet->value(index.row(), field);
     default: return {};
     }

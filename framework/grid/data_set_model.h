@@ -26,6 +26,9 @@ public:
 
     explicit DataSetModel(QObject* parent = nullptr);
 
+    // A field's text in a row as a grid column with that format shows it.
+    static QString formattedText(const DataSet& dataSet, int row, int field, const QString& displayFormat);
+
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return m_dataSet; }
 

@@ -2,6 +2,7 @@
 
 #include "framework/grid/column_fit.h"
 #include "framework/grid/find_window.h"
+#include "framework/grid/number_format.h"
 #include "framework/grid/quick_print.h"
 #include "platform/user_store.h"
 #include "core/kvo_unit.h"
@@ -299,14 +300,29 @@ void TDbGridKvo::FitColumnWidths()
             continue;
         QStringList texts;
         texts.reserve(rows);
-        for (int r = 0; r < rows; ++r)
+        // A cell the owner paints bold (an overdue date) is measured bold.
+        QFont cells = c->Font.value_or(font());
+        bool bold = false;
+        for (int r = 0; r < rows; ++r) {
             texts << dataModel()->data(dataModel()->index(r, i), Qt::DisplayRole).toString();
+            if (!bold && OnDrawColumnCell) {
+                TCellStyle style;
+                GetCellStyle(r, i, style);
+                bold = style.font.bold() && !cells.bold();
+            }
+        }
+        cells.setBold(cells.bold() || bold);
         QFont title = c->TitleFont.value_or(titleFont);
         title.setBold(true);
-        const framework::ColumnFitMetrics metrics{QFontMetrics(c->Font.value_or(font())), QFontMetrics(title)};
-        c->Width = framework::FitColumnWidth(metrics, c->TitleCaption, texts);
+        const framework::ColumnFitMetrics metrics{QFontMetrics(cells), QFontMetrics(title)};
+        const int widest = framework::WidestTextWidth(metrics, c->TitleCaption, texts);
+        // An amount cut to its last digits reads as another amount: number
+        // columns show their widest value whole.
+        c->Width = framework::NumberFormat::parse(c->DisplayFormat)
+                     ? widest
+                     : framework::FitColumnWidth(metrics, c->TitleCaption, texts);
         Column(i)->FitWidth = c->Width;
-        Column(i)->FitWant = framework::WidestTextWidth(metrics, c->TitleCaption, texts);
+        Column(i)->FitWant = widest;
     }
     applyColumnLayout();
 }
@@ -549,11 +565,17 @@ void TDbGridKvo::PrintGrid()
         DataSet* ds = dataSet();
         WalkDataSet([&] {
             QStringList row;
+            QVariantList values;
             for (int i : shown) {
                 const int field = ColumnField(i);
-                row << (field < 0 ? QString() : ds->displayText(ds->recNo(), field));
+                const bool blob = field < 0 || ds->isBlobField(field);
+                // The text as the grid shows it, in the column's format.
+                row << (field < 0 ? QString()
+                                  : framework::DataSetModel::formattedText(*ds, ds->recNo(), field, Column(i)->DisplayFormat));
+                values << (blob ? QVariant() : ds->value(ds->recNo(), field));
             }
             table.rows << row;
+            table.values << values;
         });
     }
     framework::showQuickPrint(table, quickPrintOrientation(), this);
@@ -574,9 +596,18 @@ void TDbGridKvo::PrintTable()
         const WaitCursor wait;
         WalkDataSet([&] {
             QStringList row;
-            for (int f = 0; f < ds->fieldCount(); ++f)
-                row << ds->displayText(ds->recNo(), f);
+            QVariantList values;
+            for (int f = 0; f < ds->fieldCount(); ++f) {
+                const QVariant value = ds->isBlobField(f) ? QVariant() : ds->value(ds->recNo(), f);
+                // Dates as every list shows them.
+                const QString format = value.typeId() == QMetaType::QDate       ? QStringLiteral("dd.MM.yyyy")
+                                     : value.typeId() == QMetaType::QDateTime ? QStringLiteral("dd.MM.yyyy hh:mm:ss")
+                                                                              : QString();
+                row << framework::DataSetModel::formattedText(*ds, ds->recNo(), f, format);
+                values << value;
+            }
             table.rows << row;
+            table.values << values;
         });
     }
     framework::showQuickPrint(table, quickPrintOrientation(), this);

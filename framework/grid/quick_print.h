@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -24,6 +25,9 @@ struct QuickPrintTable {
     QList<int> widths;
     QList<Qt::Alignment> alignments;
     QList<QStringList> rows;
+    // The values behind the texts, row by row (null for an empty cell), so
+    // exports keep numbers as numbers and dates as dates. Empty: texts only.
+    QList<QVariantList> values;
 };
 
 std::unique_ptr<QTextDocument> buildQuickPrintDocument(const QuickPrintTable& table);

@@ -70,9 +70,16 @@ TfrmTlac::TfrmTlac(fb::Database& database, QWidget* parent)
     connect(btnNahlad, &QPushButton::clicked, this, [this] { btnNahladClick(); });
     connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
 
+    btnMail = bigButton(QStringLiteral("Poslať e-mailom"), 11, this);
+    btnMail->setObjectName(QStringLiteral("btnMail"));
+    btnMail->setAutoDefault(true);
+    btnMail->hide();
+    connect(btnMail, &QPushButton::clicked, this, [this] { btnMailClick(); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(btnTlac);
     layout->addWidget(btnNahlad);
+    layout->addWidget(btnMail);
     layout->addWidget(btnEdit);
     setMinimumWidth(280);
 }
@@ -187,11 +194,27 @@ bool TfrmTlac::Process(Action action)
         openDesigner();
         return false;
     }
-    if (action == Action::Print)
+    const auto rows = frReport1.masterData();
+    if (action == Action::Print) {
         report::printWithDialog(*prepared, m_printer, this);
-    else
+    } else if (action == Action::Mail) {
+        if (m_sendByMail)
+            m_sendByMail(*prepared, *rows);
+    } else if (m_sendByMail) {
+        report::showPreview(prepared, this, [this, prepared, rows](report::PreviewWindow& preview) {
+            preview.addCommand(QStringLiteral("Poslať e-&mailom"), QStringLiteral("actionMail"),
+                              [this, prepared, rows] { m_sendByMail(*prepared, *rows); });
+        });
+    } else {
         report::showPreview(prepared, this);
+    }
     return true;
+}
+
+void TfrmTlac::setSendByMail(MailSender sender)
+{
+    m_sendByMail = std::move(sender);
+    btnMail->setVisible(bool(m_sendByMail));
 }
 
 void TfrmTlac::btnTlacClick()
@@ -203,6 +226,12 @@ void TfrmTlac::btnTlacClick()
 void TfrmTlac::btnNahladClick()
 {
     if (Process(Action::Preview))
+        accept();
+}
+
+void TfrmTlac::btnMailClick()
+{
+    if (Process(Action::Mail))
         accept();
 }
 

@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QPrinter>
 
+#include <functional>
+
 class QPushButton;
 
 namespace fb {
@@ -34,7 +36,7 @@ class TfrmTlac : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Action { Print, Preview, Design };
+    enum class Action { Print, Preview, Design, Mail };
 
     explicit TfrmTlac(fb::Database& database, QWidget* parent = nullptr);
     ~TfrmTlac() override;
@@ -54,6 +56,13 @@ public:
     QPushButton* btnTlac = nullptr;
     QPushButton* btnNahlad = nullptr;
     QPushButton* btnEdit = nullptr;
+    // "Poslať e-mailom", shown once a sender is set.
+    QPushButton* btnMail = nullptr;
+
+    // What "Poslať e-mailom" (here and in the preview) does with the prepared
+    // report and its rows.
+    using MailSender = std::function<void(const report::PageSource& pages, const report::ReportData& rows)>;
+    void setSendByMail(MailSender sender);
 
     // Runs the queries that have SQL (starting IBT when needed) and binds their
     // rows to the report. Database errors go to the caller.
@@ -83,9 +92,11 @@ private:
     void btnTlacClick();
     void btnNahladClick();
     void btnEditClick();
+    void btnMailClick();
     void openDesigner();
 
     report::KvoFunctionsRegistration m_functions;
+    MailSender m_sendByMail;
     QPrinter m_printer;
     QString m_loadError;
     bool m_loadErrorShown = false;

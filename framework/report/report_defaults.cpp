@@ -24,7 +24,8 @@ QString resourcePath(const QString& name)
 QStringList defaultReportNames()
 {
     return {QStringLiteral("Vovezaduva.frf"), QStringLiteral("Reklamacie.frf"), QStringLiteral("Servis.frf"),
-            QStringLiteral("Posta.frf"), QStringLiteral("Vykony.frf"), QStringLiteral("Vyradenie.frf")};
+            QStringLiteral("Posta.frf"), QStringLiteral("Vykony.frf"), QStringLiteral("Vyradenie.frf"),
+            QStringLiteral("VyradenieProtokol.frf"), QStringLiteral("Pokladna.frf")};
 }
 
 QString defaultReportText(const QString& name)
@@ -50,6 +51,16 @@ QStringList copyDefaultReports(const QString& folder)
         }
     }
     return copied;
+}
+
+void ensureDefaultReport(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists() || dir.exists(name))
+        return;
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(defaultReportText(name).toUtf8());
 }
 
 bool ensureReportsFolder(const QString& folder)

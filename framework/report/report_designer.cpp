@@ -212,7 +212,7 @@ void DesignerWindow::fillLists()
         addItem(builtins, name, what, QStringLiteral("{{%1}}").arg(name), QStringLiteral("{{%1}}: %2").arg(name, what));
     builtins->setExpanded(true);
     QTreeWidgetItem* group = nullptr;
-    for (const auto& [name, value] : m_report.variables) {
+    for (const auto& [name, value] : m_report.programVariables + m_report.variables) {
         if (name.startsWith(u' ')) {
             group = new QTreeWidgetItem(m_variables, {name.trimmed(), QString()});
             group->setExpanded(true);

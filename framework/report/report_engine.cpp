@@ -1,5 +1,7 @@
 #include "framework/report/report_engine_p.h"
 
+#include "core/firm.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,8 @@ constexpr int kSampleRecords = 20;
 constexpr int kRecordsPerFlow = 100;
 constexpr int kSeparateFlowsUpTo = 300;
 constexpr size_t kLiveDocuments = 48;
+// The least of a tall record worth starting at the foot of a page (page units).
+constexpr qreal kMinRecordSlice = 48;
 
 // Whether HTML would show the text as it is: no runs, ends or kinds of blanks to fold.
 bool alreadySimple(const QString& text)
@@ -403,7 +407,8 @@ bool FontInfo::fits(const QString& text, qreal width)
 // --- the report ---
 
 Report::Report()
-    : pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 10, 10, 16), QPageLayout::Millimeter)
+    : programVariables(FirmaPremenne(TFirma()))
+    , pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 10, 10, 16), QPageLayout::Millimeter)
 {
 }
 
@@ -525,7 +530,7 @@ std::shared_ptr<PreparedReport> Report::prepare(QString* error, int maxRows) con
         list->first = list->count ? &list->items->list_value().front() : nullptr;
         s.lists.push_back(std::move(list));
     }
-    for (const auto& v : variables)
+    for (const auto& v : programVariables + variables)
         if (!v.first.startsWith(u' ') && !v.first.isEmpty())
             s.variables.insert(v.first.toUpper(), v.second);
     s.title = title;
@@ -902,8 +907,9 @@ qreal PreparedReport::Impl::rowHeight(const RowStyle& style, const std::vector<C
 }
 
 void PreparedReport::Impl::paintRow(QPainter& painter, const RowStyle& style, const std::vector<CellContent>& cells,
-                                    qreal y, qreal height) const
+                                    qreal y, qreal height, qreal visibleTop, qreal visibleBottom) const
 {
+    const bool bounded = visibleTop > -1e8 || visibleBottom < 1e8;
     const qreal border = table.border;
     const qreal top = y + border;
     const qreal bottom = y + height;
@@ -926,15 +932,41 @@ void PreparedReport::Impl::paintRow(QPainter& painter, const RowStyle& style, co
         if (cell.rich) {
             auto doc = cellDocument(c, cell.text, state.tmpl->css);
             painter.translate(at);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.palette.setColor(QPalette::Text, c.color);
-            doc->documentLayout()->draw(&painter, context);
+            if (!bounded) {
+                QAbstractTextDocumentLayout::PaintContext context;
+                context.palette.setColor(QPalette::Text, c.color);
+                doc->documentLayout()->draw(&painter, context);
+            } else {
+                // Line by line: clipped away, a line would still be text in a
+                // PDF, and a layout drawn with a clip draws the line above it too.
+                painter.setPen(c.color);
+                QAbstractTextDocumentLayout* layout = doc->documentLayout();
+                for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                    const QPointF blockAt(0, layout->blockBoundingRect(b).top());
+                    const QTextLayout* lines = b.layout();
+                    for (int l = 0; lines && l < lines->lineCount(); ++l) {
+                        const QTextLine line = lines->lineAt(l);
+                        const qreal lineTop = at.y() + blockAt.y() + line.y();
+                        if (lineTop >= visibleTop - 0.5 && lineTop < visibleBottom - 0.5)
+                            line.draw(&painter, QPointF(layout->blockBoundingRect(b).left(), blockAt.y()));
+                    }
+                }
+            }
         } else if (!cell.text.isEmpty()) {
             QTextLayout layout(layoutText(cell.text), c.font->font, layoutDevice());
             layout.setTextOption(cellOption(c));
             layoutLines(layout, c.width);
             painter.setPen(c.color);
-            layout.draw(&painter, at);
+            if (!bounded) {
+                layout.draw(&painter, at);
+            } else {
+                for (int l = 0; l < layout.lineCount(); ++l) {
+                    const QTextLine line = layout.lineAt(l);
+                    const qreal lineTop = at.y() + line.y();
+                    if (lineTop >= visibleTop - 0.5 && lineTop < visibleBottom - 0.5)
+                        line.draw(&painter, at);
+                }
+            }
         }
         painter.restore();
     }
@@ -948,6 +980,77 @@ void PreparedReport::Impl::paintRow(QPainter& painter, const RowStyle& style, co
             painter.drawLine(QPointF(edges[i], y), QPointF(edges[i], bottom + border));
         painter.restore();
     }
+}
+
+std::vector<std::pair<qreal, qreal>> PreparedReport::Impl::cellLines(const CellStyle& style,
+                                                                     const CellContent& cell) const
+{
+    std::vector<std::pair<qreal, qreal>> out;
+    if (cell.rich) {
+        auto doc = cellDocument(style, cell.text, state.tmpl->css);
+        QAbstractTextDocumentLayout* layout = doc->documentLayout();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const qreal top = layout->blockBoundingRect(b).top();
+            const QTextLayout* lines = b.layout();
+            for (int i = 0; lines && i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                out.emplace_back(top + line.y(), top + line.y() + line.height());
+            }
+        }
+        return out;
+    }
+    if (cell.text.isEmpty())
+        return out;
+    QTextLayout layout(layoutText(cell.text), style.font->font, layoutDevice());
+    layout.setTextOption(cellOption(style));
+    layoutLines(layout, style.width);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        out.emplace_back(line.y(), line.y() + line.height());
+    }
+    return out;
+}
+
+std::vector<qreal> PreparedReport::Impl::recordCuts(int record)
+{
+    const Template& t = *state.tmpl;
+    const size_t k = t.bandRows.size();
+    state.row = record;
+    state.line = record + 1;
+    std::vector<std::pair<qreal, qreal>> spans;
+    std::vector<qreal> candidates;
+    qreal rowTop = 0;
+    for (size_t j = 0; j < k; ++j) {
+        const qreal h = table.lineHeights[size_t(record) * k + j];
+        const RowStyle& style = table.band[j];
+        const std::vector<CellContent> cells = rowCells(t.bandRows[j], &table.bandFields[j]);
+        candidates.push_back(rowTop);
+        // Where paintRow puts each cell's content.
+        for (size_t i = 0; i < cells.size() && i < style.cells.size(); ++i) {
+            const CellStyle& c = style.cells[i];
+            const qreal room = h - table.border - c.padTop - c.padBottom;
+            const qreal contentHeight = measureCell(c, cells[i]);
+            const qreal dy = c.vAlign == 1 ? (room - contentHeight) / 2 : c.vAlign == 2 ? room - contentHeight : 0;
+            const qreal at = rowTop + table.border + c.padTop + qMax<qreal>(0, dy);
+            for (const auto& [top, bottom] : cellLines(c, cells[i])) {
+                spans.emplace_back(at + top, at + bottom);
+                candidates.push_back(at + bottom);
+            }
+        }
+        rowTop += h;
+    }
+    candidates.push_back(rowTop);
+    state.row = -1;
+    state.line = 0;
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<qreal> cuts;
+    for (const qreal c : candidates) {
+        const bool clean = std::none_of(spans.begin(), spans.end(),
+                                        [c](const auto& span) { return span.first < c - 0.5 && span.second > c + 0.5; });
+        if (clean && (cuts.empty() || c > cuts.back() + 0.01))
+            cuts.push_back(c);
+    }
+    return cuts;
 }
 
 void PreparedReport::Impl::closeTable(QPainter& painter, const RowStyle& style, qreal y) const
@@ -1326,21 +1429,59 @@ void PreparedReport::Impl::paginate()
                 y += table.headHeight;
             }
         };
-        const qreal first = table.headHeight + (records > 0 ? table.recordHeights[0] : table.footHeight) + border;
+        // A record taller than a page's room goes on over as many pages as it
+        // needs, cut between its lines; it starts where a few lines still fit.
+        const qreal room = bodyHeight - table.headHeight - border;
+        const qreal minSlice = qMin<qreal>(kMinRecordSlice, room);
+        auto fitted = [&](qreal h) { return h > room ? minSlice : h; };
+        const qreal first = table.headHeight + (records > 0 ? fitted(table.recordHeights[0]) : table.footHeight) + border;
         if (!pageEmpty() && y + first > bodyHeight)
             needPage = true;
         startSegment();
         bool rowsOnPage = false;
         for (int i = 0; i < records; ++i) {
             const qreal h = table.recordHeights[size_t(i)];
-            if (rowsOnPage && y + h + border > bodyHeight) {
+            if (rowsOnPage && y + fitted(h) + border > bodyHeight) {
                 y += border;
                 needPage = true;
                 startSegment();
                 rowsOnPage = false;
             }
+            if (h > room) {
+                const std::vector<qreal> cuts = recordCuts(i);
+                qreal pos = 0;
+                while (pos < h - 0.01) {
+                    qreal end = pos + qMax<qreal>(1, bodyHeight - y - border);
+                    if (end >= h - 0.01) {
+                        end = h;
+                    } else {
+                        auto it = std::upper_bound(cuts.begin(), cuts.end(), end + 0.01);
+                        if (it != cuts.begin() && *(it - 1) > pos + 0.01)
+                            end = *(it - 1);
+                    }
+                    PageItem item;
+                    item.kind = PageItem::Kind::Records;
+                    item.y = y;
+                    item.first = i;
+                    item.last = i + 1;
+                    item.sliced = true;
+                    item.from = pos;
+                    item.to = end;
+                    pages.back().items.push_back(item);
+                    markRecord(i);
+                    y += end - pos;
+                    pos = end;
+                    if (pos < h - 0.01) {
+                        y += border;
+                        needPage = true;
+                        startSegment();
+                    }
+                }
+                rowsOnPage = true;
+                continue;
+            }
             auto& items = pages.back().items;
-            if (rowsOnPage && items.back().kind == PageItem::Kind::Records) {
+            if (rowsOnPage && items.back().kind == PageItem::Kind::Records && !items.back().sliced) {
                 items.back().last = i + 1;
             } else {
                 PageItem item;
@@ -1490,8 +1631,32 @@ void PreparedReport::paintPage(int index, QPainter& painter) const
             break;
         }
         case PageItem::Kind::Records: {
-            qreal y = item.y;
             const size_t k = t.bandRows.size();
+            if (item.sliced) {
+                // Its slice of a record taller than a page.
+                const qreal visibleBottom = item.y + item.to - item.from;
+                painter.save();
+                painter.setClipRect(QRectF(-m.content.left(), item.y, m.content.width() + m.content.left() * 2,
+                                           item.to - item.from + m.table.border),
+                                    Qt::IntersectClip);
+                qreal y = item.y - item.from;
+                s.row = item.first;
+                s.line = item.first + 1;
+                for (size_t j = 0; j < k; ++j) {
+                    const qreal h = m.table.lineHeights[size_t(item.first) * k + j];
+                    m.paintRow(painter, m.table.band[j], m.rowCells(t.bandRows[j], &m.table.bandFields[j]), y, h,
+                               item.y, visibleBottom);
+                    y += h;
+                    lastRow = &m.table.band[j];
+                }
+                painter.restore();
+                // A continued record has no rule of its own above it.
+                if (item.from > 0 && k > 0)
+                    m.closeTable(painter, m.table.band[0], item.y);
+                tableEnd = visibleBottom;
+                break;
+            }
+            qreal y = item.y;
             for (int r = item.first; r < item.last; ++r) {
                 s.row = r;
                 s.line = r + 1;

@@ -51,6 +51,10 @@ public:
     // Name → value, in the order the designer lists them. A name starting with
     // a blank is a heading in that list, not a variable.
     QList<QPair<QString, QVariant>> variables;
+    // Names every report of the program knows besides its own variables (the
+    // firm's header, empty until a print window reads it), listed before
+    // them; a report's own variable of the same name wins.
+    QList<QPair<QString, QVariant>> programVariables;
 
     // Paper and margins unless the template says otherwise (A4 portrait,
     // margins left 20, right 10, top 10, bottom 16 mm).

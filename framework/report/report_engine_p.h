@@ -161,8 +161,9 @@ struct PageItem {
     Kind kind = Kind::Flow;
     int ref = 0;
     qreal y = 0;  // top, in the body
-    qreal from = 0, to = 0;  // Flow: the slice
+    qreal from = 0, to = 0;  // Flow, and a sliced record: the slice
     int first = 0, last = 0;  // Records: [first, last)
+    bool sliced = false;      // Records: one record taller than a page, [from, to) of it
 };
 
 struct Page {
@@ -202,8 +203,15 @@ struct PreparedReport::Impl {
     std::vector<detail::CellContent> rowCells(const RowTemplate& row, const std::vector<int>* fields);
     qreal measureCell(const detail::CellStyle& style, const detail::CellContent& cell) const;
     qreal rowHeight(const detail::RowStyle& style, const std::vector<detail::CellContent>& cells) const;
+    // visibleTop and visibleBottom bound the text drawn of a row that goes on
+    // over a page's end: a line is drawn on the page where it begins.
     void paintRow(QPainter& painter, const detail::RowStyle& style, const std::vector<detail::CellContent>& cells,
-                  qreal y, qreal height) const;
+                  qreal y, qreal height, qreal visibleTop = -1e9, qreal visibleBottom = 1e9) const;
+    // Where a record may end a page: between its lines of text in every cell,
+    // measured from the record's top, ascending.
+    std::vector<qreal> recordCuts(int record);
+    // The top and bottom of each line of a cell's content.
+    std::vector<std::pair<qreal, qreal>> cellLines(const detail::CellStyle& style, const detail::CellContent& cell) const;
     void closeTable(QPainter& painter, const detail::RowStyle& style, qreal y) const;
 
     QString cellHtml(const CellTemplate& cell);

@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <xlsxwriter.h>
 
@@ -19,6 +23,9 @@ namespace report {
 using namespace detail;
 
 namespace {
+
+// Records rendered into one document when an export reads a table back.
+constexpr int kExportRecordsPerDocument = 200;
 
 QString cantWrite(const QString& path)
 {
@@ -147,6 +154,111 @@ void walkDataRows(PreparedReport::Impl& m, Visit visit)
     }
 }
 
+// A value a cell shows, when its text is exactly how the report prints a
+// number or a date; anything else stays text.
+ExportCell cellFromText(const QString& text)
+{
+    ExportCell c{text, {}, -1, false};
+    static const QRegularExpression dateLike(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4}( \\d{2}:\\d{2}:\\d{2})?$"));
+    if (dateLike.match(text).hasMatch()) {
+        const bool stamp = text.size() > 10;
+        const QDateTime dt = QDateTime::fromString(text, stamp ? QStringLiteral("dd.MM.yyyy hh:mm:ss") : QStringLiteral("dd.MM.yyyy"));
+        if (dt.isValid()) {
+            c.value = stamp ? QVariant(dt) : QVariant(dt.date());
+            c.typed = true;
+        }
+        return c;
+    }
+    const QLocale locale;
+    bool ok = false;
+    const double d = locale.toDouble(text, &ok);
+    if (!ok || text.isEmpty())
+        return c;
+    const qsizetype point = text.indexOf(locale.decimalPoint());
+    const int scale = point < 0 ? 0 : int(text.size() - point - 1);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    // "0905" or "1,5e3" read as numbers too, but are not how a number prints.
+    if (locale.toString(d, 'f', scale) == text || plain.toString(d, 'f', scale) == text) {
+        c.value = d;
+        c.scale = scale;
+        c.typed = true;
+    }
+    return c;
+}
+
+// The rows of a table whose MASTER rows are laid out as HTML (rows under a
+// condition, say), read back from the table as printed: the printed columns
+// under their titles, with the rows between and after the records.
+template <typename Visit>
+void walkHtmlTableRows(PreparedReport::Impl& m, Visit visit)
+{
+    RenderState& s = m.state;
+    const Template& t = *s.tmpl;
+    const int records = s.masterRows;
+    auto tableOf = [&](const QString& html, std::unique_ptr<QTextDocument>& doc) -> QTextTable* {
+        doc = m.makeDocument(html, m.content.width());
+        for (QTextFrame* f : doc->rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(f))
+                return table;
+        return nullptr;
+    };
+    auto rowsIn = [&](const QString& html) {
+        std::unique_ptr<QTextDocument> doc;
+        QTextTable* table = tableOf(html, doc);
+        return table ? table->rows() : 0;
+    };
+    s.row = records > 0 ? 0 : -1;
+    s.line = 0;
+    const QString suffix = s.render(t.blockSuffix);
+    const int headRows = rowsIn(s.render(t.blockPrefix) + suffix);
+    s.row = records > 0 ? records - 1 : -1;
+    const int footRows = rowsIn(t.tableOpenTag + s.render(t.blockFoot) + suffix);
+    for (int start = 0; start == 0 || start < records; start += kExportRecordsPerDocument) {
+        const int end = qMin(records, start + kExportRecordsPerDocument);
+        s.row = records > 0 ? start : -1;
+        s.line = 0;
+        QString html = start == 0 ? s.render(t.blockPrefix) : t.tableOpenTag;
+        for (int i = start; i < end; ++i) {
+            s.row = i;
+            s.line = i + 1;
+            html += s.render(t.masterBlock);
+        }
+        s.row = records > 0 ? records - 1 : -1;
+        s.line = 0;
+        const bool last = end >= records;
+        if (last)
+            html += s.render(t.blockFoot);
+        html += suffix;
+        std::unique_ptr<QTextDocument> doc;
+        QTextTable* table = tableOf(html, doc);
+        for (int r = 0; table && r < table->rows(); ++r) {
+            ExportRow row;
+            row.kind = start == 0 && r < headRows            ? RowKind::Head
+                     : last && r >= table->rows() - footRows ? RowKind::Foot
+                                                             : RowKind::Body;
+            for (int c = 0; c < table->columns(); ++c) {
+                // A cell spanning several columns stands in its first; the
+                // others stay empty so that every column keeps its place.
+                const QTextTableCell cell = table->cellAt(r, c);
+                QString text;
+                if (cell.row() == r && cell.column() == c) {
+                    QTextCursor cursor(doc.get());
+                    cursor.setPosition(cell.firstPosition());
+                    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                    text = cursor.selection().toPlainText().trimmed();
+                }
+                row.cells.push_back(row.kind == RowKind::Head ? ExportCell{text, {}, -1, false} : cellFromText(text));
+            }
+            visit(row);
+        }
+        if (records == 0)
+            break;
+    }
+    s.row = -1;
+    s.line = 0;
+}
+
 QString flowText(const PreparedReport::Impl& m, const Flow& f)
 {
     return m.flowDocument(f).toPlainText().trimmed();
@@ -257,6 +369,8 @@ bool writeCsv(PreparedReport::Impl& m, const QString& path, QString* error)
     };
     if (m.tableMode)
         walkTableRows(m, visit);
+    else if (m.state.tmpl->blockInTable)
+        walkHtmlTableRows(m, visit);
     else
         walkDataRows(m, visit);
     if (!file.commit()) {
@@ -356,6 +470,8 @@ bool writeXlsx(PreparedReport::Impl& m, const QString& path, QString* error)
     };
     if (m.tableMode)
         walkTableRows(m, visit);
+    else if (m.state.tmpl->blockInTable)
+        walkHtmlTableRows(m, visit);
     else
         walkDataRows(m, visit);
     for (size_t i = 0; i < widths.size(); ++i)

@@ -80,6 +80,38 @@ QString moneyToStr(const QVariant& value)
     return Cislo_Slovom(n);
 }
 
+namespace {
+
+// Slovak words take their noun by the count: 1 euro, 2-4 eurá, 5 and more eur.
+QString countedWords(qint64 n, const QString& one, const QString& few, const QString& many,
+                     const char* const (&small)[5])
+{
+    if (n >= 1 && n <= 4)
+        return QString::fromUtf8(small[n]) + u' ' + (n == 1 ? one : few);
+    return Cislo_Slovom(n) + u' ' + many;
+}
+
+} // namespace
+
+QString moneyCentsToStr(const QVariant& value)
+{
+    const double d = std::fabs(toNumber(value));
+    if (!std::isfinite(d))
+        return {};
+    // Beyond 64 bits the routine answers with its overflow text anyway.
+    const qint64 cents = d >= 9.2e16 ? std::numeric_limits<qint64>::max() : std::llround(d * 100.0);
+    const qint64 whole = cents / 100;
+    const qint64 part = cents % 100;
+    static const char* const euros[5] = {"", "jedno", "dve", "tri", "štyri"};
+    static const char* const centsSmall[5] = {"", "jeden", "dva", "tri", "štyri"};
+    const QString eur = countedWords(whole, QStringLiteral("euro"), QStringLiteral("eurá"), QStringLiteral("eur"), euros);
+    if (part == 0)
+        return whole == 0 ? QStringLiteral("nula eur") : eur;
+    const QString cent =
+        countedWords(part, QStringLiteral("cent"), QStringLiteral("centy"), QStringLiteral("centov"), centsSmall);
+    return whole == 0 ? cent : eur + u' ' + cent;
+}
+
 QString asCurrencyStr(const QVariant& value)
 {
     return QLocale().toCurrencyString(toNumber(value));
@@ -121,12 +153,14 @@ KvoFunctionsRegistration::~KvoFunctionsRegistration()
 
 TKvoFunctionLibrary::TKvoFunctionLibrary()
 {
-    List << QStringLiteral("MONEYTOSTR") << QStringLiteral("ASCURRENCYSTR");
+    List << QStringLiteral("MONEYTOSTR") << QStringLiteral("ASCURRENCYSTR") << QStringLiteral("MONEYCENTSTOSTR");
     AddFunctionDesc(QStringLiteral("MONEYTOSTR"), QStringLiteral("Brisolt"),
                     QStringLiteral("MONEYTOSTR(<Number>)/Vráti číslo ako text suma slovom."));
     AddFunctionDesc(QStringLiteral("ASCURRENCYSTR"), QStringLiteral("Brisolt"),
                     QStringLiteral("ASCURRENCYSTR(<Number>)/Vráti numerickú hodnotu formátovanú podľa nastavenia OS pre "
                                    "lokálnu menu"));
+    AddFunctionDesc(QStringLiteral("MONEYCENTSTOSTR"), QStringLiteral("Brisolt"),
+                    QStringLiteral("MONEYCENTSTOSTR(<Number>)/Vráti sumu slovom s eurami a centami."));
 }
 
 QVariant TKvoFunctionLibrary::DoFunction(int fno, const QVariantList& params)
@@ -135,6 +169,7 @@ QVariant TKvoFunctionLibrary::DoFunction(int fno, const QVariantList& params)
     switch (fno) {
     case 0: return report::moneyToStr(arg);
     case 1: return report::asCurrencyStr(arg);
+    case 2: return report::moneyCentsToStr(arg);
     default: return 0;
     }
 }

@@ -46,7 +46,7 @@ QList<FunctionLibrary::Description> builtinFunctionDescriptions();
 
 } // namespace report
 
-// The program's report functions: 0 MONEYTOSTR, 1 ASCURRENCYSTR.
+// The program's report functions: 0 MONEYTOSTR, 1 ASCURRENCYSTR, 2 MONEYCENTSTOSTR.
 class TKvoFunctionLibrary : public report::FunctionLibrary {
 public:
     TKvoFunctionLibrary();
@@ -57,6 +57,9 @@ namespace report {
 
 // The amount in Slovak words: cut to a whole number toward zero, sign dropped.
 QString moneyToStr(const QVariant& value);
+// The amount in Slovak words with its cents, rounded to the cent, sign
+// dropped: "dvestotridsaťsedem eur štyridsaťštyri centov", "jedno euro".
+QString moneyCentsToStr(const QVariant& value);
 // The amount as money by the user's regional currency settings.
 QString asCurrencyStr(const QVariant& value);
 

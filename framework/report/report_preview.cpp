@@ -151,7 +151,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PageSource> pages, QWidget* p
     }
     save->setMenu(menu);
     m_toolBar->addWidget(save);
-    m_toolBar->addSeparator();
+    m_afterSave = m_toolBar->addSeparator();
 
     // The page arrows show their icons alone (their names as tooltips), so
     // the whole bar, "Zavrieť" included, fits a window 900 pixels wide.
@@ -305,9 +305,23 @@ bool PreviewWindow::exportAs(ExportFormat format)
     return ok;
 }
 
-void showPreview(std::shared_ptr<const PageSource> pages, QWidget* parent)
+QAction* PreviewWindow::addCommand(const QString& text, const QString& objectName, std::function<void()> handler)
+{
+    auto* action = new QAction(text, m_toolBar);
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, std::move(handler));
+    m_toolBar->insertAction(m_afterSave, action);
+    if (auto* b = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)))
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return action;
+}
+
+void showPreview(std::shared_ptr<const PageSource> pages, QWidget* parent,
+                 const std::function<void(PreviewWindow&)>& extend)
 {
     PreviewWindow window(std::move(pages), parent);
+    if (extend)
+        extend(window);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     uiHooks().exec(window);
 }

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <memory>
 
 class QComboBox;
@@ -41,6 +43,8 @@ public:
     bool exportAs(ExportFormat format);
 
     QToolBar* toolBar() const { return m_toolBar; }
+    // One more command on the tool bar, after "Uložiť ako".
+    QAction* addCommand(const QString& text, const QString& objectName, std::function<void()> handler);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,10 +61,13 @@ private:
     QSpinBox* m_page = nullptr;
     QLabel* m_pageCount = nullptr;
     QComboBox* m_zoom = nullptr;
+    QAction* m_afterSave = nullptr;
 };
 
 // The preview, modal (through the UI hooks).
-void showPreview(std::shared_ptr<const PageSource> pages, QWidget* parent = nullptr);
+// extend adds the caller's own commands before it is shown.
+void showPreview(std::shared_ptr<const PageSource> pages, QWidget* parent = nullptr,
+                 const std::function<void(PreviewWindow&)>& extend = {});
 
 // Prints through the platform print dialog (the printer keeps the user's
 // choices for the next time); false when cancelled or when the printer failed.

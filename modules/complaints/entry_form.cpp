@@ -16,6 +16,7 @@
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_history.h"
 #include "modules/serials/list_window.h"
 #include "platform/fb/query.h"
 
@@ -78,6 +79,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBCena->setObjectName(u"eDBCena"_s);
     eDBCena->setDecimals(2);
     eDBCena->setMaxLength(14);
+    eDBCena->AllowNegative = false;
     AddRow(u"Cena výrobku:"_s, eDBCena);
 
     const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
@@ -99,6 +101,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBCislo = new TIBEdit(this);
     eDBCislo->setObjectName(u"eDBCislo"_s);
     eDBCislo->setMaxLength(75);
+    eDBCislo->Trimmed = true;
     // A number claimed before shows at once: a defect that keeps coming back.
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
@@ -114,7 +117,8 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBStav = framework::ValueListCombo(db, u"stav_reklamacie"_s, u"cislo<10"_s, 50, this);
     eDBStav->setObjectName(u"eDBStav"_s);
     eDBStav->setRequired(true);
-    AddRow(u"Stav reklamácie:"_s, eDBStav);
+    btnHistoria = modules::AddHistoryButton(*this, modules::kHistoriaReklamacie);
+    AddRow(u"Stav reklamácie:"_s, eDBStav, btnHistoria);
 
     eDBVratene = new TIBCheckBox(this);
     eDBVratene->setObjectName(u"eDBVratene"_s);
@@ -136,6 +140,8 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     btnVyrobneCisla = new TKvoBtn(u"Vyhľadaj výrobok v evidencii výrobných čísiel - F7"_s, gbOdoslane);
     btnVyrobneCisla->setObjectName(u"btnVyrobneCisla"_s);
     connect(btnVyrobneCisla, &QPushButton::clicked, this, [this] { btnVyrobneCislaClick(); });
+    AddKey(Qt::Key_F7, u"Vyhľadaj výrobok v evidencii výrobných čísiel"_s, [this] { btnVyrobneCislaClick(); },
+           [this] { return btnVyrobneCisla->isVisible() && btnVyrobneCisla->isEnabled(); });
     eDBOdoslaneAdresar = modules::CustomerCombo(db, gbOdoslane, 75);
     eDBOdoslaneAdresar->setObjectName(u"eDBOdoslaneAdresar"_s);
     auto* lblKomu = new QLabel(u"Komu:"_s, gbOdoslane);
@@ -186,6 +192,12 @@ void TfrmEReklamaciePridaj::ClearAll()
     pocetDni->Update();
 }
 
+bool TfrmEReklamaciePridaj::CheckControls()
+{
+    return EntryForm::CheckControls()
+        || framework::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), ProgramSettings.REKLAMACIE_LEHOTA_DNI);
+}
+
 void TfrmEReklamaciePridaj::RecordRead(fb::Query& row)
 {
     vratene->Load(row.field(u"VRATENE_ZAKAZNIKOVI"_s).asVariant(), row.field(u"DATUM_VRATENIA"_s).asVariant());
@@ -201,20 +213,6 @@ void TfrmEReklamaciePridaj::Shown()
     for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav, eDBOdoslaneAdresar})
         if (QLineEdit* edit = c->lineEdit())
             edit->setCursorPosition(0);
-}
-
-bool TfrmEReklamaciePridaj::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier) {
-            if (btnVyrobneCisla->isVisible() && btnVyrobneCisla->isEnabled())
-                btnVyrobneCislaClick();
-            return true;
-        }
-    }
-    return EntryForm::eventFilter(watched, event);
 }
 
 void TfrmEReklamaciePridaj::btnVyrobneCislaClick()

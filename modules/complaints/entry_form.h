@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class TIBCheckBox;
 class TIBComboBox;
@@ -44,6 +45,7 @@ public:
     QGroupBox* gbZavada;
     TIBMemo* eDBZavada;
     TIBComboBox* eDBStav;
+    QPushButton* btnHistoria;  // the case's recorded changes (F9)
     TIBCheckBox* eDBVratene;
     QLabel* lblDatumVratenia;
     TIBDate* eDBDatumVratenia;
@@ -64,5 +66,5 @@ public:
 protected:
     void RecordRead(fb::Query& row) override;
     void Shown() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool CheckControls() override;
 };

@@ -63,16 +63,19 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
          u"b.telefon,b.email,b.mesto,b.ulica,a.predmet,a.prislusenstvo,"_s,
          u"a.zavada,a.datum_vratenia,c.text as stav,a.odoslane_datum,"_s,
          u"case when (a.odoslane_datum is null) then 1 else 0 end as odoslane_datum_isnull,"_s,
-         u"e.nazov_uplny as odoslane_adresar,a.datum_predpokladany, a.cena"_s,
+         u"e.nazov_uplny as odoslane_adresar,a.datum_predpokladany, a.cena,"_s,
+         u"(select text from historia_zmien_text('REKLAMACIE',a.jedin)) as historia"_s,
          u"from temp_spracuj x"_s,
          u"left join reklamacie a on a.jedin=x.cislo"_s,
          u"left join adresar b on b.jedin=a.adresar"_s,
          u"left join ponuky c on c.cislo=a.stav and c.zaradenie='stav_reklamacie'"_s,
          u"left join ponuky d on d.cislo=a.typ and d.zaradenie='typ_opravy'"_s,
          u"left join adresar e on e.jedin=a.odoslane_adresar"_s}};
+    Print->Mail = framework::SheetMail{u"Reklamačný list"_s, u"Reklamačné listy"_s, u"Reklamacny_list"_s};
     Print->Variables = [] {
         return framework::QueryParams{{u" Nastavenia"_s, QString()},
-                                      {u"TlacitDruhuStranu"_s, ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU}};
+                                      {u"TlacitDruhuStranu"_s, ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU},
+                                      {u"LehotaDni"_s, ProgramSettings.REKLAMACIE_LEHOTA_DNI}};
     };
     // The expected date, red once overdue; the filter on what is overdue.
     eLenPoTermine = framework::AddDeadline(*this, framework::CaseKind::Complaint);

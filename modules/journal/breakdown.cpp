@@ -3,12 +3,20 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
 #include "framework/forms/value_combos.h"
+#include "core/kvo_unit.h"
+#include "core/unit_of_work.h"
 #include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// "Členenie „%1“ používa %2 záznamov vo financiách; … Naozaj vymazať?"
+constexpr int kUsedCategory = 1068;
+} // namespace
 
 TfrmCDennikClenenie::TfrmCDennikClenenie(fb::Database& db, QWidget* parent)
     : ListWindow(db, parent)
@@ -28,6 +36,37 @@ TfrmCDennikClenenie::TfrmCDennikClenenie(fb::Database& db, QWidget* parent)
 
     DesignedSize = QSize(440, 400);
     FormCreate();
+}
+
+QString TfrmCDennikClenenie::DeleteQuestion()
+{
+    QStringList keys;
+    for (int i = 0; i < gr1->GetCheckedCount(); ++i)
+        keys << QString::number(gr1->GetCheckedItem(i));
+    if (keys.isEmpty() && !CurrentKey().isNull())
+        keys << QString::number(CurrentKey().toLongLong());
+    if (keys.isEmpty())
+        return {};
+    // Keys are integers from the grid: nothing typed enters the statement.
+    const QString in = u" in ("_s + keys.join(u',') + u')';
+    int used = 0;
+    QString names;
+    fb::Transaction t(database());
+    t.params = core::WriteTransaction();
+    core::RunUnitOfWork(t, [&] {
+        fb::Query q(database(), t);
+        q.sql << u"select (select count(*) from dennik where clenenie"_s + in + u"),"_s
+              << u"(select list(nazov, ', ') from dennik_clenenie where jedin"_s + in + u") from rdb$database"_s;
+        q.execute();
+        used = q.field(0).asInt();
+        names = q.field(1).asString();
+        q.close();
+    });
+    if (used == 0)
+        return {};
+    QString question;
+    GetErrorMessageString(kUsedCategory, question);
+    return question.replace(u"%1"_s, names).replace(u"%2"_s, QString::number(used));
 }
 
 std::unique_ptr<framework::EntryForm> TfrmCDennikClenenie::CreateEntryForm()

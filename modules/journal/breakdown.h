@@ -21,6 +21,9 @@ public:
 
 protected:
     std::unique_ptr<framework::EntryForm> CreateEntryForm() override;
+    // Journal entries still naming a category lose it with the delete (no
+    // key refuses it): the question says how many (ERR1068).
+    QString DeleteQuestion() override;
 };
 
 class TfrmCDennikCleneniePridaj : public framework::EntryForm {

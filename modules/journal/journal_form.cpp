@@ -23,6 +23,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// "Členenie „%1“ je pre %2: suma %3 sa presunula zo stĺpca %4 do stĺpca %5."
+constexpr int kAmountMoved = 1063;
+// "… suma %3 zo stĺpca %4 sa nezapíše, lebo stĺpec %5 už má sumu %6."
+constexpr int kAmountDropped = 1064;
+// "Zadajte sumu príjmu alebo výdaja. …"
+constexpr int kNoAmount = 1065;
+
 TIBCurrencyEdit* amountField(const QString& name, QWidget* parent)
 {
     auto* e = new TIBCurrencyEdit(parent);
@@ -136,7 +143,12 @@ TfrmEDennikPridaj::TfrmEDennikPridaj(fb::Database& db, QWidget* parent)
               eDBPoznamka});
 
     eDBClenenie->OnChange = [this](QObject*) { eDBClenenieChange(); };
-    eDBClenenie->OnExit = [this](QObject*) { eDBClenenieExit(); };
+    eDBClenenie->OnExit = [this](QObject*) {
+        // A name typed is looked up after its change event: the kind applies
+        // once the row is known.
+        eDBClenenieChange();
+        eDBClenenieExit();
+    };
     eDBPrijem->OnChange = [this](QObject*) { eDBPrijemChange(); };
     eDBVydaj->OnChange = [this](QObject*) { eDBPrijemChange(); };
 }
@@ -164,10 +176,54 @@ void TfrmEDennikPridaj::eDBClenenieChange()
         eDBPrijemChange();
         return;
     }
-    if (kind.toInt() == 1)
+    if (kind.toInt() == 1) {
+        moveAmount(eDBVydaj, eDBPrijem, u"príjmy"_s);
         showAmounts(true, false);
-    else if (kind.toInt() == -1)
+    } else if (kind.toInt() == -1) {
+        moveAmount(eDBPrijem, eDBVydaj, u"výdaje"_s);
         showAmounts(false, true);
+    }
+}
+
+void TfrmEDennikPridaj::moveAmount(TIBCurrencyEdit* from, TIBCurrencyEdit* to, const QString& kind)
+{
+    if (m_reading || from->Value() == 0)
+        return;
+    const QString fromText = from->formatted(from->Value());
+    const QString fromName = from == eDBPrijem ? u"Príjem"_s : u"Výdaj"_s;
+    const QString toName = to == eDBPrijem ? u"Príjem"_s : u"Výdaj"_s;
+    const QString category = eDBClenenie->currentText();
+    m_moved = true;
+    if (to->Value() == 0) {
+        to->setValue(from->Value());
+        from->Clear();
+        ErrorMessage(kAmountMoved, mtInformation, QStringList{category, kind, fromText, fromName, toName});
+    } else {
+        const QString toText = to->formatted(to->Value());
+        from->Clear();
+        ErrorMessage(kAmountDropped, mtWarning, QStringList{category, kind, fromText, fromName, toName, toText});
+    }
+}
+
+bool TfrmEDennikPridaj::CheckControls()
+{
+    if (EntryForm::CheckControls())
+        return true;
+    // The category as the check found it decides the amounts saved; an
+    // amount it moved is seen before anything is saved.
+    m_moved = false;
+    eDBClenenieChange();
+    if (m_moved)
+        return true;
+    const bool prijem = !eDBPrijem->isHidden() && eDBPrijem->Value() != 0;
+    const bool vydaj = !eDBVydaj->isHidden() && eDBVydaj->Value() != 0;
+    if (prijem || vydaj)
+        return false;
+    ErrorMessage(kNoAmount, mtError);
+    TIBCurrencyEdit* first = eDBPrijem->isHidden() ? eDBVydaj : eDBPrijem;
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
+    return true;
 }
 
 void TfrmEDennikPridaj::eDBPrijemChange()
@@ -207,7 +263,13 @@ void TfrmEDennikPridaj::RecordRead(fb::Query& row)
         const fb::Field f = row.field(column);
         edit->setDataValue(f.isNull() ? QVariant(0) : QVariant(f.asString()));
     }
+    // A stored entry keeps its amounts: one in the column its category hides
+    // (its kind changed since) stays shown, so it is saved as it was.
+    m_reading = true;
     eDBClenenieChange();
+    m_reading = false;
+    if ((eDBPrijem->isHidden() && eDBPrijem->Value() != 0) || (eDBVydaj->isHidden() && eDBVydaj->Value() != 0))
+        showAmounts(true, true);
 }
 
 void TfrmEDennikPridaj::done(int result)

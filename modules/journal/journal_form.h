@@ -3,7 +3,8 @@
 // TfrmEDennikPridaj: one journal entry added, corrected, viewed or copied.
 // The breakdown category decides which amount the entry takes: its kind of
 // movement offers only "Príjem" (1) or only "Výdaj" (-1); without a kind the
-// amount typed first decides. A hidden amount is stored as nothing.
+// amount typed first decides. A hidden amount is stored as nothing, so an
+// amount the category's kind hides is moved to the other column, with a word.
 
 #include "framework/forms/entry_form.h"
 
@@ -64,8 +65,16 @@ public:
 
 protected:
     void RecordRead(fb::Query& row) override;
+    // An entry without any amount is refused (ERR1065).
+    bool CheckControls() override;
 
 private:
     void showAmounts(bool prijem, bool vydaj);
+    // The category took away the amount of from: it goes to to when that is
+    // empty (ERR1063), else it is dropped (ERR1064); the user is told either way.
+    void moveAmount(TIBCurrencyEdit* from, TIBCurrencyEdit* to, const QString& kind);
     QVariant amount(const TIBCurrencyEdit* edit) const;
+
+    bool m_reading = false;
+    bool m_moved = false;
 };

@@ -3,10 +3,12 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
+#include "core/kvo_unit.h"
 #include "core/settings_store.h"
 #include "framework/forms/list_totals.h"
 #include "framework/grid/data_set.h"
 #include "modules/addresses/lookup.h"
+#include "modules/journal/cash_book.h"
 #include "modules/journal/journal_form.h"
 #include "modules/journal/lookups.h"
 
@@ -38,8 +40,8 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
     AddColumn(u"ADRESAR"_s,      u"Partner"_s,  u"c.nazov_uplny"_s,  250);
     AddColumn(u"CLENENIE"_s,     u"Členenie"_s, u"d.nazov"_s,        150);
     AddColumn(u"POPIS"_s,        u"Popis"_s,    u"a.popis"_s,        220);
-    AddColumn(u"PRIJEM"_s,       u"Príjem"_s,   u"a.prijem"_s,       100);
-    AddColumn(u"VYDAJ"_s,        u"Výdaj"_s,    u"a.vydaj"_s,        100);
+    AddColumn(u"PRIJEM"_s,       u"Príjem"_s,   u"a.prijem"_s,       100)->DisplayFormat = u",0.00"_s;
+    AddColumn(u"VYDAJ"_s,        u"Výdaj"_s,    u"a.vydaj"_s,        100)->DisplayFormat = u",0.00"_s;
     datum->Alignment = Qt::AlignCenter;
     datum->DisplayFormat = u"dd.MM.yyyy"_s;
     gr1->ColumnsChanged();
@@ -66,6 +68,8 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
 
     Totals = [](const framework::DataSet& result) { return TotalsOf(result); };
     TotalsSelect = {u"select count(*) as pocet,sum(a.prijem) as prijem,sum(a.vydaj) as vydaj"_s, u"from dennik a"_s};
+    // Printing is the cash book; its button and T stand where every list has them.
+    Print = framework::ListPrint{QString(), true, u"Pokladničná kniha"_s, u"Pokladna.frf"_s, {}};
     DesignedSize = QSize(1000, 560);
     FormCreate();
 }
@@ -82,6 +86,15 @@ QStringList TfrmEDennik::TotalsOf(const framework::DataSet& result)
     return {u"Počet záznamov: %1"_s.arg(count), u"Príjmy: "_s + framework::MoneyPanelText(prijem),
             u"Výdaje: "_s + framework::MoneyPanelText(vydaj),
             u"Zostatok: "_s + framework::MoneyPanelText(prijem - vydaj), QString()};
+}
+
+void TfrmEDennik::btnTlacClick()
+{
+    QDate od = eDBDatum->Date().toDate();
+    QDate po = eDBDatum2->Date().toDate();
+    if (od.isValid() && po.isValid())
+        Vymen_Datumy(od, po);
+    modules::journal::PrintCashBook(database(), this, {od, po});
 }
 
 std::unique_ptr<framework::EntryForm> TfrmEDennik::CreateEntryForm()

@@ -28,6 +28,9 @@ public:
     // with the sums): count, received, paid, balance, and an empty fifth.
     static QStringList TotalsOf(const framework::DataSet& result);
 
+    // The cash book of the filtered period (T): the dates of the filter only.
+    void btnTlacClick() override;
+
 protected:
     std::unique_ptr<framework::EntryForm> CreateEntryForm() override;
 };

@@ -10,12 +10,10 @@
 #include "framework/forms/list_window_print.h"
 #include "framework/grid/data_set.h"
 #include "framework/report/report_defaults.h"
+#include "modules/mail/discard_record.h"
 #include "platform/fb/query.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -25,19 +23,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr const char* kTemplate = "Vyradenie.frf";
-
-// A reports folder from before the proposal existed gets its template, so
-// the first print is the proposal and not an empty designer.
-void ensureTemplate()
-{
-    const QDir reports(ProgramConfig.Reports);
-    const QString name = QString::fromLatin1(kTemplate);
-    if (ProgramConfig.Reports.isEmpty() || !reports.exists() || reports.exists(name))
-        return;
-    QFile file(reports.filePath(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(report::defaultReportText(name).toUtf8());
-}
+// "Dátum %1 je po dnešnom dni. Návrh by obsahoval %2 záznamov, … Pokračovať?"
+constexpr int kFutureDay = 1067;
 
 } // namespace
 
@@ -52,7 +39,9 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     // The groups and the keys of their entries are read in one snapshot, so
     // what is flagged is exactly what was shown.
     transaction().params = {u"concurrency"_s, u"nowait"_s, u"read"_s};
-    Select = {u"select c.jedin,c.skratka,c.nazov,c.lehota,min(a.rok) as rok_od,max(a.rok) as rok_do,"_s,
+    // The period each entry was filed with, not the mark's current one.
+    Select = {u"select c.jedin,c.skratka,c.nazov,a.lehota_skartacie as lehota,min(a.rok) as rok_od,"_s,
+              u"max(a.rok) as rok_do,"_s,
               u"count(*) as pocet"_s,
               u"from posta a left join posta_znacky c on c.jedin=a.posta_znacka"_s};
     gr1->setCheckEnabled(false);
@@ -60,7 +49,7 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     //         field         title                 sort          width
     AddColumn(u"SKRATKA"_s, u"Značka"_s,          u"c.skratka"_s,  70);
     AddColumn(u"NAZOV"_s,   u"Názov"_s,           u"c.nazov"_s,   250);
-    AddColumn(u"LEHOTA"_s,  u"Lehota uloženia"_s, u"c.lehota"_s,  110)->Alignment = Qt::AlignCenter;
+    AddColumn(u"LEHOTA"_s,  u"Lehota uloženia"_s, u"4"_s,        110)->Alignment = Qt::AlignCenter;
     AddColumn(u"ROK_OD"_s,  u"Rok od"_s,          u"5"_s,          70)->Alignment = Qt::AlignCenter;
     AddColumn(u"ROK_DO"_s,  u"Rok do"_s,          u"6"_s,          70)->Alignment = Qt::AlignCenter;
     AddColumn(u"POCET"_s,   u"Počet záznamov"_s,  u"7"_s,         110);
@@ -87,17 +76,20 @@ TfrmEPostaVyradenie::TfrmEPostaVyradenie(fb::Database& db, QWidget* parent)
     for (TKvoBtn* b : {btnTlacNavrh, btnVyradit})
         b->setFocusPolicy(Qt::TabFocus);
     connect(btnTlacNavrh, &QPushButton::clicked, this, [this] { btnTlacNavrhClick(); });
+    AddKey({Qt::Key_T}, u"Tlač návrhu"_s, [this] { btnTlacNavrhClick(); });
     connect(btnVyradit, &QPushButton::clicked, this, [this] { btnVyraditClick(); });
+    btnZaznamy = new TKvoBtn(u"&Záznamy o vyradení"_s, this);
+    btnZaznamy->setObjectName(u"btnZaznamy"_s);
+    btnZaznamy->setFocusPolicy(Qt::TabFocus);
+    connect(btnZaznamy, &QPushButton::clicked, this, [this] { btnZaznamyClick(); });
+    AddKey({Qt::Key_Z}, u"Záznamy o vyradení"_s, [this] { btnZaznamyClick(); });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnZaznamy);
     buttons->addStretch();
     buttons->addWidget(btnTlacNavrh);
     buttons->addWidget(btnVyradit);
     auto* main = static_cast<QVBoxLayout*>(layout());
     main->insertLayout(main->indexOf(sbStatus), buttons);
-
-    // One filter: the panel's buttons keep their size, the rest stays empty.
-    if (auto* panel = qobject_cast<QGridLayout*>(pnlFilter->layout()))
-        panel->setColumnStretch(panel->columnCount(), 1);
 
     DesignedSize = QSize(760, 440);
     FormCreate();
@@ -138,15 +130,48 @@ framework::ListQuery TfrmEPostaVyradenie::BuildQuery() const
     framework::ListQuery q;
     q.lines = Select;
     framework::AppendConditions(q.lines, q.params, QString(), conditions());
-    q.lines << u"group by c.jedin,c.skratka,c.nazov,c.lehota"_s << u"order by"_s;
+    q.lines << u"group by c.jedin,c.skratka,c.nazov,a.lehota_skartacie"_s << u"order by"_s;
     q.lines << (gr1->activeTitleIndex() != 0 ? gr1->GetOrderStringFromColumnsWithoutDirection(Smer)
                                               : u"c.skratka"_s + Smer);
     return q;
 }
 
+int TfrmEPostaVyradenie::retainedTill(const QDate& day)
+{
+    int count = 0;
+    core::RunUnitOfWork(m_write, [&] {
+        fb::Query q(database(), m_write);
+        q.sql << u"select count(*) from posta"_s
+              << u"where coalesce(skartovany,0)=0 and datum_skartacie>:DNES and datum_skartacie<=:KU_DNU"_s;
+        q.setParam(u"DNES"_s, QDate::currentDate());
+        q.setParam(u"KU_DNU"_s, day);
+        q.execute();
+        count = q.field(0).asInt();
+        q.close();
+    });
+    return count;
+}
+
+void TfrmEPostaVyradenie::gr1DisplayGrid()
+{
+    const QDate day = KuDnu();
+    if (day > QDate::currentDate() && day != m_confirmedDay) {
+        const int retained = retainedTill(day);
+        QString question;
+        GetErrorMessageString(kFutureDay, question);
+        question.replace(u"%1"_s, QLocale().toString(day, u"dd.MM.yyyy"_s)).replace(u"%2"_s, QString::number(retained));
+        if (retained == 0 || GrayMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) == mrYes)
+            m_confirmedDay = day;
+        else
+            eKuDnu->setDate(QDate::currentDate());
+    }
+    ListWindow::gr1DisplayGrid();
+}
+
 void TfrmEPostaVyradenie::btnTlacNavrhClick()
 {
-    ensureTemplate();
+    // A reports folder from before the proposal existed gets its template.
+    report::ensureDefaultReport(ProgramConfig.Reports, QString::fromLatin1(kTemplate));
     const framework::ListQuery q = BuildQuery();
     framework::PrintReport(database(), this, windowTitle(), QString::fromLatin1(kTemplate), q.lines, q.params,
                            {{u"KuDnu"_s, QLocale().toString(KuDnu(), u"dd.MM.yyyy"_s)}, {u"Spolu"_s, Total()}});
@@ -179,8 +204,11 @@ void TfrmEPostaVyradenie::btnVyraditClick()
                 break;
             }
         }
-        if (unchanged)
+        if (unchanged) {
+            // The record goes with the flags or not at all.
+            ZapisVyradenie(database(), m_write, KuDnu(), m_entries);
             m_write.commit();
+        }
         else
             m_write.rollback();
     }, core::UnitEnd::KeepOpen);
@@ -193,12 +221,8 @@ void TfrmEPostaVyradenie::btnVyraditClick()
     Refresh();
 }
 
-void TfrmEPostaVyradenie::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+void TfrmEPostaVyradenie::btnZaznamyClick()
 {
-    if (key == Qt::Key_T && shift == Qt::NoModifier) {
-        btnTlacNavrhClick();
-        key = 0;
-        return;
-    }
-    ListWindow::FormKeyDown(key, shift);
+    TfrmEPostaVyradenia records(database(), this);
+    framework::ExecModal(records);
 }

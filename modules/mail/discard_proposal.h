@@ -22,6 +22,8 @@ public:
     TIBDate* eKuDnu;
     TKvoBtn* btnTlacNavrh;
     TKvoBtn* btnVyradit;
+    // The records of earlier discards (Z).
+    TKvoBtn* btnZaznamy;
 
     // The day of the proposal: the date typed, today while it is empty.
     QDate KuDnu() const;
@@ -30,13 +32,14 @@ public:
     int Total() const { return int(m_entries.size()); }
 
     framework::ListQuery BuildQuery() const override;
+    // A day after today first asks with the count of entries still within
+    // their period (ERR1067, No the default); No goes back to today.
+    void gr1DisplayGrid() override;
     // The proposal through the report "Vyradenie.frf".
     void btnTlacNavrhClick();
     // Flags the listed entries shredded, all of them or none (POSTA_UPDATE).
     void btnVyraditClick();
-
-protected:
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void btnZaznamyClick();
 
 private:
     // Not shredded, the shredding day come by the proposal's day.
@@ -44,6 +47,11 @@ private:
     // The keys of the entries the groups count, in the list's snapshot.
     void readEntries();
 
+    // Entries not shredded whose period has not run out today but has by day.
+    int retainedTill(const QDate& day);
+
     QList<qint64> m_entries;
+    // The day after today the user agreed to.
+    QDate m_confirmedDay;
     fb::Transaction m_write;
 };

@@ -219,6 +219,7 @@ TfrmEPostaPridaj::TfrmEPostaPridaj(fb::Database& db, QWidget* parent)
             DatumSkartaciePrepocitaj();
     };
     eDBPostaZnacka->OnExit = [this](QObject*) { eDBPostaZnackaExit(); };
+    eDBPostaZnacka->OnChange = [this](QObject*) { eDBPostaZnackaChange(); };
     eDBDruhPosty->OnChange = [this](QObject*) { eDBDruhPostyChange(); };
     eDBStavOdoslania->OnChange = [this](QObject*) { eDBDruhPostyChange(); };
 }
@@ -269,8 +270,10 @@ void TfrmEPostaPridaj::PriradCislo()
         query.setParam(u"ROK"_s, rok);
         query.execute();
         // A year without entries reads as 0: its first entry is 1.
-        if (!query.eof())
+        if (!query.eof()) {
             eDBCislo->setAsInteger(int(query.field(0).asInt64()) + 1);
+            m_numberedYear = rok;
+        }
         query.close();
     });
 }
@@ -284,15 +287,36 @@ void TfrmEPostaPridaj::DatumSkartaciePrepocitaj()
     eDBDatumSkartacie->setDate(AddYear(eDBLehotaSkartacie->AsInteger(), datum));
 }
 
+bool TfrmEPostaPridaj::takeMarksPeriod()
+{
+    const QVariant lehota = eDBPostaZnacka->GetSKeyValue2();
+    if (eDBPostaZnacka->GetSKeyValue().isNull() || lehota.isNull() || !lehota.isValid())
+        return false;
+    eDBLehotaSkartacie->setAsInteger(int(lehota.toDouble()));
+    return true;
+}
+
 void TfrmEPostaPridaj::eDBPostaZnackaExit()
 {
     // A correction keeps the period it was filed with; the mark sets it only for new post.
-    if (Tag != framework::emAdd)
-        return;
-    const QVariant lehota = eDBPostaZnacka->GetSKeyValue2();
-    if (eDBPostaZnacka->GetSKeyValue().isNull() || lehota.isNull() || !lehota.isValid())
-        return;
-    eDBLehotaSkartacie->setAsInteger(int(lehota.toDouble()));
+    if (Tag == framework::emAdd && takeMarksPeriod())
+        DatumSkartaciePrepocitaj();
+}
+
+void TfrmEPostaPridaj::eDBPostaZnackaChange()
+{
+    // While typing, the box may still hold the keys of the row before; the
+    // exit and the save take the period again from the row finally shown.
+    eDBPostaZnackaExit();
+}
+
+void TfrmEPostaPridaj::DeriveValues()
+{
+    if (Tag == framework::emAdd) {
+        if (eDBRok->AsInteger() != m_numberedYear)
+            PriradCislo();
+        takeMarksPeriod();
+    }
     DatumSkartaciePrepocitaj();
 }
 

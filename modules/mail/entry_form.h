@@ -60,6 +60,9 @@ public:
     void DatumSkartaciePrepocitaj();
     // Adding: the chosen mark's period, then the shredding date.
     void eDBPostaZnackaExit();
+    // A mark chosen in any way (typed, from the list, by its button) while
+    // adding sets its period at once.
+    void eDBPostaZnackaChange();
     // The partner's label follows the kind of post.
     void eDBDruhPostyChange();
 
@@ -67,6 +70,9 @@ public:
 
 protected:
     void Shown() override;
+    // Adding: the number of the year shown (unless it was given for that
+    // year already), the shown mark's period; always the shredding date.
+    void DeriveValues() override;
     void SetParams(fb::Query& query) override;
     void SaveRefused(const QString& error) override;
 
@@ -79,4 +85,10 @@ private:
         bool required;
     };
     QList<Optional> optionalFields() const;
+    // The shown mark's period into the period field; false without a mark.
+    bool takeMarksPeriod();
+
+    // The year the number field was last given a number for; a number typed
+    // by hand stays as long as the year does.
+    int m_numberedYear = 0;
 };

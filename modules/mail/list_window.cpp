@@ -88,6 +88,7 @@ TfrmEPosta::TfrmEPosta(fb::Database& db, QWidget* parent)
     btnVyradenie->setText(u"Návrh na vyradenie"_s);
     tbToolbar->insertSeparator(btnSmer);
     connect(btnVyradenie, &QAction::triggered, this, [this] { btnVyradenieClick(); });
+    AddKey({Qt::Key_N}, u"Návrh na vyradenie"_s, [this] { btnVyradenieClick(); }, btnVyradenie);
 
     DesignedSize = QSize(980, 560);
     FormCreate();
@@ -114,15 +115,4 @@ void TfrmEPosta::btnVyradenieClick()
         Changed = true;
         Refresh();
     }
-}
-
-void TfrmEPosta::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_N && shift == Qt::NoModifier) {
-        if (btnVyradenie->isEnabled())
-            btnVyradenieClick();
-        key = 0;
-        return;
-    }
-    ListWindow::FormKeyDown(key, shift);
 }

@@ -34,6 +34,5 @@ public:
 
 protected:
     std::unique_ptr<framework::EntryForm> CreateEntryForm() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void gr1DrawColumnCell(int row, int column, TCellStyle& style) override;
 };

@@ -3,10 +3,13 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
+#include "core/kvo_unit.h"
 #include "core/settings_store.h"
+#include "core/unit_of_work.h"
 #include "framework/forms/list_window_support.h"
 #include "modules/addresses/lookup.h"
 #include "modules/serials/combos.h"
+#include "platform/fb/query.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -59,6 +62,7 @@ TfrmEVyrobneCislaPridaj::TfrmEVyrobneCislaPridaj(fb::Database& db, QWidget* pare
     eDBCislo->setObjectName(u"eDBCislo"_s);
     eDBCislo->setRequired(true);
     eDBCislo->setMaxLength(75);
+    eDBCislo->Trimmed = true;
     AddRow(u"Výrobné číslo:"_s, eDBCislo);
 
     Bind(u"DATUM"_s, eDBDatum);
@@ -68,6 +72,8 @@ TfrmEVyrobneCislaPridaj::TfrmEVyrobneCislaPridaj(fb::Database& db, QWidget* pare
     Bind(u"DOKLAD_CISLO"_s, eDBDokladCislo);
     ValidationOrder = {eDBAdresar, eDBDatum, eDBTyp, eDBCislo, eDBDokladCislo};
     TabOrder({eDBDatum, eDBDokladCislo, eDBAdresar, eDBTyp, eDBCislo});
+    // A delivery repeats all but the number.
+    FocusAfterNext = eDBCislo;
 }
 
 void TfrmEVyrobneCislaPridaj::Shown()
@@ -89,6 +95,39 @@ void TfrmEVyrobneCislaPridaj::Shown()
     eDBTyp->setEditText(framework::RememberedValue(this, kTyp).toString());
     if (QLineEdit* edit = eDBAdresar->lineEdit())
         edit->setCursorPosition(0);
+}
+
+bool TfrmEVyrobneCislaPridaj::CheckControls()
+{
+    if (EntryForm::CheckControls())
+        return true;
+    const QString cislo = eDBCislo->text().trimmed();
+    const QString typ = eDBTyp->currentText().trimmed();
+    QString earlier;
+    const bool read = core::RunUnitOfWork(transaction(), [&] {
+        // Blanks and letter case never made two numbers different.
+        fb::Query q(database(), transaction());
+        q.sql = QStringList{u"select first 1 a.datum,b.nazov_uplny from vyrobne_cisla a"_s,
+                            u"left join adresar b on b.jedin=a.adresar"_s,
+                            u"where upper(trim(a.cislo))=upper(:CISLO) and upper(trim(a.typ))=upper(:TYP)"_s,
+                            u"and a.jedin<>:JEDIN order by a.datum"_s};
+        q.setParam(u"CISLO"_s, cislo);
+        q.setParam(u"TYP"_s, typ);
+        q.setParam(u"JEDIN"_s, RecordId);
+        q.execute();
+        if (!q.eof())
+            earlier = u"%1, %2"_s.arg(q.field(0).asDate().toString(u"dd.MM.yyyy"_s), q.field(1).asString());
+        q.close();
+    });
+    if (!read)
+        return true;
+    if (earlier.isEmpty())
+        return false;
+    const QString question = u"Výrobné číslo %1 typu %2 je už v evidencii (%3). Pokračovať?"_s.arg(cislo, typ, earlier);
+    if (GrayMessagedlg(question, mtConfirmation, mbYes | mbNo, 0, mrNo) == mrYes)
+        return false;
+    eDBCislo->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TfrmEVyrobneCislaPridaj::done(int result)

@@ -38,6 +38,8 @@ public:
 
 protected:
     void Shown() override;
+    // A number already in the register for the same type asks first.
+    bool CheckControls() override;
 
 private:
     void rememberDelivery();

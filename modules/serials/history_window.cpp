@@ -28,16 +28,18 @@ TfrmEVyrobneCislaHistoria::TfrmEVyrobneCislaHistoria(fb::Database& db, const QSt
     // Complaints and service jobs share the numbers of their keys: the list
     // keys them apart (even for complaints, odd for service).
     const QString rule = u"where "_s;
-    Select = {u"select a.jedin,a.druh,a.druh_hodnota,a.cislo,a.datum,a.adresar,a.stav,a.vratene from ("_s,
+    Select = {u"select a.jedin,a.druh,a.druh_hodnota,a.cislo,a.datum,a.adresar,a.stav,a.vratene,a.historia from ("_s,
               u"select r.jedin*2 as jedin,'Reklamácia' as druh,%1 as druh_hodnota,r.jedin as cislo,r.datum,"_s.arg(kComplaint),
-              u"b.nazov_uplny as adresar,c.text as stav,d.text as vratene from reklamacie r"_s,
+              u"b.nazov_uplny as adresar,c.text as stav,d.text as vratene,"_s,
+              u"(select text from historia_zmien_text('REKLAMACIE',r.jedin)) as historia from reklamacie r"_s,
               u"left join adresar b on b.jedin=r.adresar"_s,
               u"left join ponuky c on c.cislo=r.stav and c.zaradenie='stav_reklamacie'"_s,
               u"left join ponuky d on d.cislo=coalesce(r.vratene_zakaznikovi,0) and d.zaradenie='stav_vratenia'"_s,
               rule + framework::SameSerialCondition(u"r.cislo"_s),
               u"union all"_s,
               u"select s.jedin*2+1,'Servis',%1,s.jedin,s.datum,"_s.arg(kService),
-              u"b.nazov_uplny,c.text,d.text from servis s"_s,
+              u"b.nazov_uplny,c.text,d.text,"_s,
+              u"(select text from historia_zmien_text('SERVIS',s.jedin)) from servis s"_s,
               u"left join adresar b on b.jedin=s.adresar"_s,
               u"left join ponuky c on c.cislo=s.stav and c.zaradenie='stav_servisu'"_s,
               u"left join ponuky d on d.cislo=coalesce(s.vratene_zakaznikovi,0) and d.zaradenie='stav_vratenia'"_s,
@@ -53,6 +55,8 @@ TfrmEVyrobneCislaHistoria::TfrmEVyrobneCislaHistoria(fb::Database& db, const QSt
     AddColumn(u"STAV"_s,    u"Stav"_s,     u"a.stav"_s,        150);
     AddColumn(u"VRATENE"_s, u"Vrátené"_s,  u"a.vratene"_s,     110);
     ActiveColumn = u"DATUM"_s;
+    // Under the grid: how the chosen case went, change by change.
+    MemoField = u"HISTORIA"_s;
 
     Totals = [this](const framework::DataSet& rows) {
         return QStringList{u"Výrobné číslo: %1"_s.arg(m_cislo), u"Počet záznamov: %1"_s.arg(rows.fetchedCount())};
@@ -95,5 +99,7 @@ void TfrmEVyrobneCislaHistoria::btnOpravClick()
     form->ClearAll();
     form->RecordId = key;
     form->Tag = framework::emView;
+    // One case only: there is no next one to go on to.
+    form->btnDalsi->hide();
     framework::ExecModal(*form);
 }

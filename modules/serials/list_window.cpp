@@ -56,6 +56,7 @@ TfrmEVyrobneCisla::TfrmEVyrobneCisla(fb::Database& db, QWidget* parent)
     btnHistoria->setText(u"História výrobného čísla"_s);
     tbToolbar->insertSeparator(btnSmer);
     connect(btnHistoria, &QAction::triggered, this, [this] { btnHistoriaClick(); });
+    AddKey({Qt::Key_H}, u"História výrobného čísla"_s, [this] { btnHistoriaClick(); }, btnHistoria);
 
     DesignedSize = QSize(860, 520);
     // The first query waits for the window to show: a chooser's opener sets
@@ -82,15 +83,4 @@ void TfrmEVyrobneCisla::btnHistoriaClick()
         return;
     TfrmEVyrobneCislaHistoria history(database(), ibList->findField(u"CISLO"_s).asString(), this);
     framework::ExecModal(history);
-}
-
-void TfrmEVyrobneCisla::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_H && shift == Qt::NoModifier) {
-        if (btnHistoria->isEnabled())
-            btnHistoriaClick();
-        key = 0;
-        return;
-    }
-    ListWindow::FormKeyDown(key, shift);
 }

@@ -10,6 +10,7 @@
 #include "framework/forms/serial_history.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_history.h"
 #include "platform/fb/query.h"
 
 #include <QDate>
@@ -85,11 +86,12 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBCislo = new TIBEdit(this);
     eDBCislo->setObjectName(u"eDBCislo"_s);
     eDBCislo->setMaxLength(75);
+    eDBCislo->Trimmed = true;
     // A number claimed before shows at once: a defect that keeps coming back.
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
     AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
-    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"servis"_s, u"Reklamované už %d×"_s);
+    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"servis"_s, u"V servise už %d×"_s);
 
     eDBPopis = new TIBMemo;
     eDBPopis->setObjectName(u"eDBPopis"_s);
@@ -106,7 +108,8 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBStav = framework::ValueListCombo(db, u"stav_servisu"_s, {}, 50, this);
     eDBStav->setObjectName(u"eDBStav"_s);
     eDBStav->setRequired(true);
-    AddRow(u"Stav opravy:"_s, eDBStav);
+    btnHistoria = modules::AddHistoryButton(*this, modules::kHistoriaServis);
+    AddRow(u"Stav opravy:"_s, eDBStav, btnHistoria);
 
     chkVrateneZakaznikovi = new TIBCheckBox(u"Výrobok bol zákazníkovi vrátený:"_s, this);
     chkVrateneZakaznikovi->setObjectName(u"chkVrateneZakaznikovi"_s);
@@ -161,6 +164,12 @@ void TfrmEServisPridaj::Shown()
     for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav})
         if (QLineEdit* edit = c->lineEdit())
             edit->setCursorPosition(0);
+}
+
+bool TfrmEServisPridaj::CheckControls()
+{
+    return EntryForm::CheckControls()
+        || framework::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), 0);
 }
 
 void TfrmEServisPridaj::RecordRead(fb::Query& row)

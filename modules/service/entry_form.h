@@ -6,6 +6,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class TIBCheckBox;
 class TIBComboBox;
@@ -42,6 +43,7 @@ public:
     QGroupBox* gbPoznamka;
     TIBMemo* eDBPoznamka;
     TIBComboBox* eDBStav;
+    QPushButton* btnHistoria;  // the job's recorded changes (F9)
     TIBCheckBox* chkVrateneZakaznikovi;
     QLabel* lblDatumVratenia;
     TIBDate* eDBDatumVratenia;
@@ -54,4 +56,5 @@ public:
 protected:
     void RecordRead(fb::Query& row) override;
     void Shown() override;
+    bool CheckControls() override;
 };

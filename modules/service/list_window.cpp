@@ -67,6 +67,7 @@ TfrmEServis::TfrmEServis(fb::Database& db, QWidget* parent)
                                   u"left join adresar b on b.jedin=a.adresar"_s,
                                   u"left join ponuky c on c.cislo=a.stav and c.zaradenie='stav_servisu'"_s,
                                   u"left join ponuky d on d.cislo=a.typ and d.zaradenie='typ_opravy'"_s}};
+    Print->Mail = framework::SheetMail{u"Servisný list"_s, u"Servisné listy"_s, u"Servisny_list"_s};
     // The expected date, red once overdue; the filter on what is overdue.
     eLenPoTermine = framework::AddDeadline(*this, framework::CaseKind::Service);
     DesignedSize = QSize(980, 560);

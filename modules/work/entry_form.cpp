@@ -4,12 +4,14 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
+#include "core/kvo_unit.h"
 #include "modules/addresses/lookup.h"
 #include "platform/fb/query.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QToolButton>
 
 #include <cmath>
@@ -44,6 +46,9 @@ std::optional<qint64> TotalCents(qint64 quantityCents, qint64 unitPriceCents)
 
 namespace {
 
+// "Cena spolu %1 sa do evidencie nezmestí: najviac je %2. …"
+constexpr int kTotalTooLarge = 1061;
+
 // The edit's amount in hundredths. Its value holds two decimals at most, and
 // below 10^13 a double rounds back to the exact cent.
 qint64 centsOf(const TIBCurrencyEdit* edit)
@@ -64,7 +69,18 @@ TIBCurrencyEdit* amountEdit(const QString& name, QWidget* parent)
     e->setObjectName(name);
     e->setDecimals(2);
     e->setMaxLength(14);
+    // Each is stored in a money column of its own: no more than it holds.
+    // (Not MinValue as the lower bound: clearing the field would set it.)
+    e->MaxValue = double(modules::work::kMaxAmountCents) / 100;
     return e;
+}
+
+QString moneyText(qint64 cents)
+{
+    const QLocale locale;
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return (cents < 0 ? locale.negativeSign() : QString()) + locale.toString(magnitude / 100) + locale.decimalPoint()
+           + u"%1"_s.arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -99,10 +115,14 @@ TfrmEVykonyPridaj::TfrmEVykonyPridaj(fb::Database& db, QWidget* parent)
     // Quantity x unit price = total, on one line.
     auto* pnlCena = new QWidget(this);
     eDBRozsah = amountEdit(u"eDBRozsah"_s, pnlCena);
+    // A discount is a negative unit price; an amount of work is never below zero.
+    eDBRozsah->AllowNegative = false;
     eDBRozsah->setRequired(true);
     eDBCenaMJ = amountEdit(u"eDBCenaMJ"_s, pnlCena);
     eDBCenaMJ->setRequired(true);
     eDBCena = amountEdit(u"eDBCena"_s, pnlCena);
+    // Shows any product whole, also one too large to be saved.
+    eDBCena->setMaxLength(0);
     eDBCena->setReadOnly(true);
     eDBCena->setFocusPolicy(Qt::NoFocus);
     auto* cena = new QHBoxLayout(pnlCena);
@@ -154,6 +174,34 @@ void TfrmEVykonyPridaj::eDBRozsahChange()
         eDBCena->setDataValue(centsText(*total));
     else
         eDBCena->setDataValue(eDBRozsah->Value() * eDBCenaMJ->Value());
+}
+
+bool TfrmEVykonyPridaj::CheckControls()
+{
+    if (EntryForm::CheckControls())
+        return true;
+    for (TIBCurrencyEdit* e : {eDBRozsah, eDBCenaMJ}) {
+        if (e->Value() >= -e->MaxValue)
+            continue;
+        PlainMessage(u"Zadaná hodnota je menšia ako povolená. (MinValue=%1)"_s.arg(moneyText(-modules::work::kMaxAmountCents)),
+                     mtCustom);
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        return true;
+    }
+    const std::optional<qint64> total = modules::work::TotalCents(centsOf(eDBRozsah), centsOf(eDBCenaMJ));
+    if (total && *total <= modules::work::kMaxAmountCents && *total >= -modules::work::kMaxAmountCents)
+        return false;
+    const QString shown = total ? moneyText(*total) : QLocale().toString(eDBRozsah->Value() * eDBCenaMJ->Value(), 'f', 2);
+    ErrorMessage(kTotalTooLarge, mtError, QStringList{shown, moneyText(modules::work::kMaxAmountCents)});
+    eDBCenaMJ->setFocus(Qt::OtherFocusReason);
+    eDBCenaMJ->selectAll();
+    return true;
+}
+
+void TfrmEVykonyPridaj::DeriveValues()
+{
+    eDBRozsahChange();
 }
 
 void TfrmEVykonyPridaj::RecordRead(fb::Query& row)

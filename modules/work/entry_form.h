@@ -24,6 +24,8 @@ namespace modules::work {
 // quantity × unit price in hundredths, rounded half away from zero to the
 // cent; none when the total passes what 64-bit hundredths hold.
 std::optional<qint64> TotalCents(qint64 quantityCents, qint64 unitPriceCents);
+// The largest amount a money column holds (NUMERIC(11,2)), in hundredths.
+inline constexpr qint64 kMaxAmountCents = 99'999'999'999;
 } // namespace modules::work
 
 class TfrmEVykonyPridaj : public framework::EntryForm {
@@ -48,6 +50,10 @@ public:
 
 protected:
     void RecordRead(fb::Query& row) override;
+    // A total the column cannot hold is refused (ERR1061), the form open.
+    bool CheckControls() override;
+    // The total from what the two fields show.
+    void DeriveValues() override;
 
 private:
     // Quantity and unit price of the total shown, in hundredths.

@@ -39,6 +39,7 @@ TfrmEVykony::TfrmEVykony(fb::Database& db, QWidget* parent)
     btnSuma = AddToolButton(u"btnSuma"_s, 20, u"Sumárne zobrazenie výkonov (S)"_s, false, btnSmer);
     tbToolbar->insertSeparator(btnSmer);
     connect(btnSuma, &QAction::triggered, this, [this] { btnSumaClick(); });
+    AddKey({Qt::Key_S}, u"Sumárne zobrazenie výkonov"_s, [this] { btnSumaClick(); }, btnSuma);
 
     Totals = [](const framework::DataSet& sums) {
         const qint64 count = sums.isEmpty() ? 0 : sums.intValue(0, sums.fieldIndex(u"POCET"_s));
@@ -51,14 +52,15 @@ TfrmEVykony::TfrmEVykony(fb::Database& db, QWidget* parent)
         QString::fromLatin1(kListName), true, u"Tlač výkonov"_s, u"Vykony.frf"_s,
         {u"select a.jedin,a.datum,b.nazov_uplny as adresar,"_s,
          u"a.ROZSAH,a.CENA_MJ,a.cena,a.popis,a.poznamka,"_s,
-         // The template closes each customer's group with its subtotal.
-         u"sum(a.cena) over (partition by b.nazov_uplny) as cena_zakaznik,"_s,
-         u"count(*) over (partition by b.nazov_uplny) as pocet_zakaznik,"_s,
-         u"row_number() over (partition by b.nazov_uplny order by a.datum desc,a.jedin desc) as od_konca"_s,
+         // The template closes each customer's group with its subtotal; a
+         // customer is its key, so two of one name stay two groups.
+         u"sum(a.cena) over (partition by a.adresar) as cena_zakaznik,"_s,
+         u"count(*) over (partition by a.adresar) as pocet_zakaznik,"_s,
+         u"row_number() over (partition by a.adresar order by a.datum desc,a.jedin desc) as od_konca"_s,
          u"from temp_spracuj x"_s,
          u"left join vykony a on a.jedin=x.cislo"_s,
          u"left join adresar b on b.jedin=a.adresar"_s},
-        u"order by b.nazov_uplny,a.datum,a.jedin"_s};
+        u"order by b.nazov_uplny,a.adresar,a.datum,a.jedin"_s};
     DesignedSize = QSize(940, 520);
     FormCreate();
 }
@@ -67,17 +69,6 @@ void TfrmEVykony::btnSumaClick()
 {
     TfrmEVykonySumarne summary(database(), this);
     framework::ExecModal(summary);
-}
-
-void TfrmEVykony::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_S && shift == Qt::NoModifier) {
-        if (btnSuma->isEnabled())
-            btnSumaClick();
-        key = 0;
-        return;
-    }
-    ListWindow::FormKeyDown(key, shift);
 }
 
 std::unique_ptr<framework::EntryForm> TfrmEVykony::CreateEntryForm()

@@ -26,5 +26,4 @@ public:
 
 protected:
     std::unique_ptr<framework::EntryForm> CreateEntryForm() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 };

@@ -5,24 +5,9 @@
 #include "framework/grid/data_set.h"
 #include "modules/work/filters.h"
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The sum of a column kept to four decimals (a product of two amounts) and
-// rounded to the cent only at the end.
-qint64 sumCentsOfProducts(const framework::DataSet& rows, const QString& field)
-{
-    const int col = rows.fieldIndex(field);
-    if (col < 0)
-        return 0;
-    qint64 sum = 0;
-    for (int row = 0; row < rows.fetchedCount(); ++row)
-        sum += rows.decimalValue(row, col, 4);
-    return sum >= 0 ? (sum + 50) / 100 : -((-sum + 50) / 100);
-}
-
-} // namespace
 
 TfrmEVykonySumarne::TfrmEVykonySumarne(fb::Database& db, QWidget* parent)
     : ListWindow(db, parent)
@@ -30,7 +15,9 @@ TfrmEVykonySumarne::TfrmEVykonySumarne(fb::Database& db, QWidget* parent)
     setObjectName(u"frmEVykonySumarne"_s);
     setWindowTitle(u"Sumárne zobrazenie výkonov"_s);
     Select = {u"select min(datum) as datum_od,max(datum) as datum_do,"_s,
-              u"b.meno as adresar,sum(a.rozsah*a.cena_mj) as suma"_s,
+              // Each product to the cent, as the entry form stores it, and
+              // summed in the widest exact type (18 digits).
+              u"b.nazov_uplny as adresar,sum(cast(a.rozsah*a.cena_mj as numeric(18,2))) as suma"_s,
               u"FROM VYKONY a"_s,
               u"left join adresar b on b.jedin=a.adresar"_s};
     gr1->setCheckEnabled(false);
@@ -38,8 +25,8 @@ TfrmEVykonySumarne::TfrmEVykonySumarne(fb::Database& db, QWidget* parent)
     //         field            title            sort         width
     TKvoColumn* od = AddColumn(u"DATUM_OD"_s, u"Od dátumu"_s, u"1"_s, 90);
     TKvoColumn* po = AddColumn(u"DATUM_DO"_s, u"Do dátumu"_s, u"2"_s, 90);
-    AddColumn(u"ADRESAR"_s, u"Zákazník"_s, u"b.meno"_s, 300);
-    AddColumn(u"SUMA"_s,    u"Suma"_s,     u"4"_s,      140)->DisplayFormat = u",0.00 Sk"_s;
+    AddColumn(u"ADRESAR"_s, u"Zákazník"_s, u"b.nazov_uplny"_s, 300);
+    AddColumn(u"SUMA"_s,    u"Suma"_s,     u"4"_s,      140)->DisplayFormat = u",0.00 "_s + QLocale().currencySymbol();
     for (TKvoColumn* c : {od, po}) {
         c->DisplayFormat = u"dd.MM.yyyy"_s;
         c->Alignment = Qt::AlignCenter;
@@ -51,10 +38,9 @@ TfrmEVykonySumarne::TfrmEVykonySumarne(fb::Database& db, QWidget* parent)
     eDruhPohybu = filters.eDruhPohybu;
     eDBAdresar = filters.eDBAdresar;
 
-    // The currency of the summary is fixed, whatever the regional settings say.
     Totals = [](const framework::DataSet& rows) {
         return QStringList{u"Počet záznamov: %1"_s.arg(rows.fetchedCount()),
-                           u"Spolu: "_s + framework::MoneyPanelText(sumCentsOfProducts(rows, u"SUMA"_s), u"Sk"_s)};
+                           u"Spolu: "_s + framework::MoneyPanelText(framework::SumCents(rows, u"SUMA"_s))};
     };
     DesignedSize = QSize(720, 460);
 
@@ -80,8 +66,11 @@ framework::ListQuery TfrmEVykonySumarne::BuildQuery() const
     framework::ListQuery q;
     q.lines = Select;
     framework::AppendConditions(q.lines, q.params, QString(), ActiveFilterLines());
-    q.lines << u"group by b.meno"_s << u"order by"_s;
+    // One row per customer, named as the print names it: two of one name
+    // (another town) stay apart.
+    q.lines << u"group by a.adresar,b.nazov_uplny"_s << u"order by"_s;
     q.lines << (gr1->activeTitleIndex() != 0 ? gr1->GetOrderStringFromColumnsWithoutDirection(Smer)
-                                              : u"b.meno"_s + Smer);
+                                              : u"b.nazov_uplny"_s + Smer);
+    q.lines.last() += u",a.adresar"_s + Smer;
     return q;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// TfrmEVykonySumarne "Sumárne zobrazenie výkonov": the work per customer name
+// TfrmEVykonySumarne "Sumárne zobrazenie výkonov": the work per customer
 // (first and last date, the sum of quantity times unit price) under a filter
 // of its own, which is what the firm invoices from.
 

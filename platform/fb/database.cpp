@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "engine.h"
 #include "error.h"
 #include "query.h"
 #include "text_codec.h"
@@ -47,8 +48,14 @@ QByteArray buildDpb(const QStringList& params)
             raise(QStringLiteral("Unknown database parameter: %1").arg(name));
     }
     appendDpbString(dpb, isc_dpb_sql_dialect, QByteArray(1, 3));
+    // The client's default waits three minutes for a server that never answers.
+    dpb.append(static_cast<char>(isc_dpb_connect_timeout)).append(char(4));
+    for (int i = 0; i < 4; ++i)
+        dpb.append(static_cast<char>((kConnectTimeoutSeconds >> (8 * i)) & 0xFF));
     return dpb;
 }
+
+std::atomic<int> attaching{0};
 
 QByteArray quoted(QByteArray bytes)
 {
@@ -57,6 +64,11 @@ QByteArray quoted(QByteArray bytes)
 }
 
 } // namespace
+
+bool attachInProgress()
+{
+    return attaching.load() > 0;
+}
 
 Database::~Database()
 {
@@ -73,7 +85,9 @@ void Database::open()
     const QByteArray dpb = buildDpb(params);
     const QByteArray path = QFile::encodeName(databaseName);
     ISC_STATUS_ARRAY status;
+    ++attaching;
     isc_attach_database(status, 0, path.constData(), &m_handle, static_cast<short>(dpb.size()), dpb.constData());
+    --attaching;
     if (status[0] == 1 && status[1]) {
         m_handle = 0;
         throw Error::fromStatus(status);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <ibase.h>
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -17,6 +19,11 @@ void configureEmbeddedEngine(const QString& firebirdRoot)
         QDir().mkpath(lock);
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
     }
+}
+
+void shutdownEngine()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
 QString defaultFirebirdRoot(const QString& binDir)

@@ -156,30 +156,14 @@ void restoreDatabase(const ServiceLogin& login, const QString& backupFile, const
     service.readLines(onLine);
 }
 
-void shutdownDatabase(const ServiceLogin& login, const QString& databaseFile)
+void validateDatabase(const ServiceLogin& login, const QString& databaseFile, const LineCallback& onLine)
 {
     Service service(login);
     QByteArray request;
-    request.append(static_cast<char>(isc_action_svc_properties));
+    request.append(static_cast<char>(isc_action_svc_validate));
     appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
-    request.append(static_cast<char>(isc_spb_prp_shutdown_mode));
-    request.append(static_cast<char>(isc_spb_prp_sm_full));
-    // No waiting: another attachment makes the shutdown fail at once.
-    appendInt(request, isc_spb_prp_attachments_shutdown, 0);
     service.start(request);
-    service.readLines({});
-}
-
-void bringDatabaseOnline(const ServiceLogin& login, const QString& databaseFile)
-{
-    Service service(login);
-    QByteArray request;
-    request.append(static_cast<char>(isc_action_svc_properties));
-    appendSpb2(request, isc_spb_dbname, QFile::encodeName(databaseFile));
-    request.append(static_cast<char>(isc_spb_prp_online_mode));
-    request.append(static_cast<char>(isc_spb_prp_sm_normal));
-    service.start(request);
-    service.readLines({});
+    service.readLines(onLine);
 }
 
 void splitDatabasePath(const QString& path, QString& host, QString& file)

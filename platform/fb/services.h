@@ -24,10 +24,9 @@ void backupDatabase(const ServiceLogin& login, const QString& databaseFile, cons
 void restoreDatabase(const ServiceLogin& login, const QString& backupFile, const QString& databaseFile, bool replace,
                      const LineCallback& onLine);
 
-// Full shutdown of a database; fails with the server's error when anyone else is attached.
-void shutdownDatabase(const ServiceLogin& login, const QString& databaseFile);
-// Brings a shut-down database back online.
-void bringDatabaseOnline(const ServiceLogin& login, const QString& databaseFile);
+// The engine's online validation of a database's pages, records and indexes;
+// its report lines reach onLine (a damaged page or record is named in them).
+void validateDatabase(const ServiceLogin& login, const QString& databaseFile, const LineCallback& onLine);
 
 // Splits "host:/path", "host/port:/path" or a plain path into host and file.
 // A one-letter "host" is a drive letter, not a host.

@@ -122,8 +122,10 @@ void Transaction::rollback()
         return;
     ISC_STATUS_ARRAY status;
     isc_rollback_transaction(status, &m_handle);
-    check(status);
+    // A transaction that cannot even be rolled back is of no further use:
+    // forgotten, so that the next start makes a new one.
     m_handle = 0;
+    check(status);
 }
 
 void Transaction::rollbackRetaining()

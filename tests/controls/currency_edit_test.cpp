@@ -4,6 +4,9 @@
 #include "controls/currency_edit.h"
 #include "tests/controls/form_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 
 using namespace controls_test;
 
@@ -111,17 +114,106 @@ TEST_P(CurrencyChecks, OnLeaving)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurrencyChecks,
     ::testing::Values(
-        CheckCase{"above_max", 0, 999, true, true, "1000", 0, "Zadaná hodnota je väčšia ako povolená. (MaxValue=999,00)"},
+        CheckCase{"above_max", 0, 999, true, true, "1000", 0, "Zadaná hodnota je väčšia ako povolená. (Najviac 999,00)"},
         CheckCase{"max_itself", 0, 999, true, true, "999", 0, ""},
         CheckCase{"no_max", 0, 0, true, true, "123456789", 0, ""},
-        CheckCase{"below_min", 10, 0, true, true, "5", 0, "Zadaná hodnota je menšia ako povolená. (MinValue=10,00)"},
+        CheckCase{"below_min", 10, 0, true, true, "5", 0, "Zadaná hodnota je menšia ako povolená. (Najmenej 10,00)"},
         CheckCase{"min_zero_is_no_bound", 0, 0, true, false, "1-", 1036, ""},
         CheckCase{"negative_allowed", 0, 0, true, true, "1-", 0, ""},
         CheckCase{"empty_is_zero", 0, 0, false, true, "\b", 1043, ""},
         CheckCase{"zero_allowed", 0, 0, true, true, "0", 0, ""},
         CheckCase{"group_separators_in_the_bound", 0, 9999, true, true, "10000", 0,
-                  "Zadaná hodnota je väčšia ako povolená. (MaxValue=9\u00a0999,00)"}),
+                  "Zadaná hodnota je väčšia ako povolená. (Najviac 9\u00a0999,00)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where negatives are not allowed the minus never reaches the value: junk
+// around it was once stored as -12,50.
+TEST_F(CurrencyTest, AMinusIsRefusedAtOnceWhereNegativesAreNotAllowed)
+{
+    TIBCurrencyEdit* e = edit();
+    e->AllowNegative = false;
+    show();
+    focus(e);
+    QTest::keyClicks(e, QStringLiteral("abc-12,5x"));
+    EXPECT_EQ(codes(), std::vector<long>{1036});
+    EXPECT_EQ(e->text(), QStringLiteral("12,5"));
+    EXPECT_TRUE(e->hasFocus());
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(e->Value(), 12.5);
+    EXPECT_EQ(presenter.count(), 1);
+
+    // A pasted minus is dropped too.
+    focus(e);
+    e->selectAll();
+    e->insert(QStringLiteral("-7"));
+    EXPECT_EQ(e->text(), QStringLiteral("12,50"));
+
+    // A negative value stored earlier: its minus may be taken away, and left
+    // as it is it fails on leaving (MinValue 0 is no lower bound).
+    presenter.clear();
+    e->setValue(-1);
+    focus(e);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(codes(), std::vector<long>{1036});
+    EXPECT_TRUE(e->hasFocus());
+    presenter.clear();
+    QTest::keyClicks(e, QStringLiteral("-"));
+    EXPECT_DOUBLE_EQ(e->Value(), 1);
+    EXPECT_TRUE(presenter.empty());
+}
+
+// A number longer than the field ("1000" into a period of 3 digits) is
+// refused with the field's limit, never cut to its first digits.
+TEST_F(CurrencyTest, ANumberLongerThanTheFieldIsRefusedWithItsLimitAndNeverCut)
+{
+    struct Case {
+        const char* name;
+        int maxLength, decimals;
+        double maxValue;
+        const char* typed;
+        bool pasted;
+        const char* text;      // what the field holds afterwards
+        const char* largest;   // in the message; none: no message
+    } cases[] = {
+        {"typed into a period", 3, 0, 9999, "1000", false, "100", "999"},
+        {"pasted into a period", 3, 0, 9999, "1000", true, "0", "999"},
+        {"a minus past the length", 3, 0, 0, "123-", false, "123", "999"},
+        {"an amount", 14, 2, 0, "123456789012345", false, "12345678901234", "99 999 999 999,99"},
+        {"what fits", 3, 0, 9999, "999", false, "999", nullptr},
+    };
+    std::vector<TIBCurrencyEdit*> edits;
+    for (const Case& c : cases) {
+        TIBCurrencyEdit* e = edit();
+        e->setDecimals(c.decimals);
+        e->setMaxLength(c.maxLength);
+        e->MaxValue = c.maxValue;
+        edits.push_back(e);
+    }
+    show();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        TIBCurrencyEdit* e = edits[i];
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        focus(e);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+        if (!c.largest) {
+            EXPECT_TRUE(presenter.empty());
+            continue;
+        }
+        ASSERT_EQ(codes(), std::vector<long>{1060});
+        EXPECT_TRUE(lastText().contains(QStringLiteral("najviac %1 znakov").arg(c.maxLength))) << lastText().toStdString();
+        EXPECT_TRUE(lastText().contains(QStringLiteral("najväčšie číslo v nej je ") + QString::fromUtf8(c.largest)))
+            << lastText().toStdString();
+        EXPECT_TRUE(e->hasFocus());
+    }
+}
 
 TEST_F(CurrencyTest, VAndF8ClearToTheLowerBoundWithTheTextSelected)
 {

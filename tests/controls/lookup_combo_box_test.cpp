@@ -5,6 +5,7 @@
 #include "platform/fb/error.h"
 #include "core/kvo_unit.h"
 #include "tests/controls/form_fixture.h"
+#include "tests/support/lost_connection.h"
 #include "tests/support/test_database.h"
 
 #include <QAbstractItemView>
@@ -515,6 +516,54 @@ TEST_F(ComboTest, RowsCommittedElsewhereAreSeenAtTheNextLookup)
     QTest::keyClicks(c, QStringLiteral("r"));
     c->searchTimerFired();
     EXPECT_EQ(c->FoundText(), QStringLiteral("Tatra banka"));
+}
+
+// The connection lost under the box (the server restarted): each look-up
+// offers to connect again instead of its raw error; after Yes a stored key
+// is shown on the new connection, after No the rest of the same action asks
+// no more, and a typed name is neither refused nor offered as a new entry.
+TEST_F(ComboTest, ALostConnectionIsOfferedOnceInsteadOfTheRawError)
+{
+    const QString question = QStringLiteral("Spojenie s databázou bolo prerušené. Pripojiť znova?");
+    testsupport::ReopeningReconnect reconnect(t.db());
+    const auto cut = [this] { testsupport::cutConnection(t); };
+    TIBComboBox* c = customer();
+    int notFound = 0;
+    c->OnNotFound = [&](QObject*) { ++notFound; };
+    show();
+
+    cut();
+    presenter.answer(mrYes);
+    c->FindIt(9);
+    EXPECT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, question);
+    EXPECT_EQ(reconnect.count, 1);
+    EXPECT_EQ(c->currentText(), QStringLiteral("Oprava áut Komárno")) << "shown on the new connection";
+
+    cut();
+    presenter.clear();
+    presenter.answer(mrNo);
+    focus(c);
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c, QStringLiteral("Komfort s.r.o."));
+    EXPECT_TRUE(c->IsError());
+    c->FindIt(7);
+    QTest::keyClick(c, Qt::Key_Down);
+    EXPECT_EQ(presenter.count(), 1) << "one question for the whole action";
+    EXPECT_EQ(presenter.last().text, question);
+    EXPECT_EQ(notFound, 0);
+    EXPECT_EQ(c->currentText(), QStringLiteral("Komfort s.r.o.")) << "what was typed stays";
+    EXPECT_EQ(reconnect.count, 1);
+
+    QCoreApplication::processEvents();  // the user's next action
+    presenter.clear();
+    presenter.answer(mrYes);
+    EXPECT_TRUE(c->IsError()) << "not checked yet: the next check decides";
+    EXPECT_EQ(presenter.count(), 1);
+    EXPECT_FALSE(c->IsError());
+    EXPECT_EQ(presenter.count(), 1);
+    EXPECT_EQ(c->GetSKeyValue().toInt(), 12);
+    EXPECT_EQ(notFound, 0);
 }
 
 TEST_F(ComboTest, DatabaseErrorsAreReportedInTheBoxsWords)

@@ -182,6 +182,30 @@ TEST_F(EditTest, AMessageBoxThatTakesTheFocusReturnsItToTheFailedField)
     EXPECT_EQ(base(next), controls::kRequiredColor);
 }
 
+TEST_F(EditTest, AfterAMessageOnlyTheFocusedFieldLooksFocused)
+{
+    TIBEdit* typed = edit();
+    TIBEdit* missing = edit(QStringLiteral("eNext"));
+    missing->setRequired(true);
+    show();
+    RealDialogPresenter dialogs;
+    MessagePresenter* previous = setMessagePresenter(&dialogs);
+    // The form's check before a save finds the other field empty while the
+    // user is still in this one: the message takes the window, the empty
+    // field the focus.
+    focus(typed);
+    ASSERT_EQ(base(typed), controls::focusColor(false));
+    EXPECT_TRUE(missing->IsError());
+    reactivate();
+    QApplication::processEvents();
+    setMessagePresenter(previous);
+
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_TRUE(missing->hasFocus());
+    EXPECT_EQ(base(missing), controls::focusColor(true));
+    EXPECT_EQ(base(typed), controls::windowColor()) << "the field left meanwhile still looks focused";
+}
+
 TEST_F(EditTest, FocusLostWithNowhereToGoIsReported)
 {
     auto* lone = new TIBEdit(form.get());

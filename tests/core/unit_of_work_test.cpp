@@ -81,6 +81,40 @@ TEST_F(UnitOfWork, AReportedErrorRollsBackAllOfTheWorkAndReturnsFalse)
     EXPECT_EQ(children(), 1);
 }
 
+// A commit that fails (here: the commit trigger meets a row another
+// workstation holds) ends the transaction instead of keeping it open, so a
+// transaction the server marked invalid cannot fail every later commit; once
+// the cause is gone the same work goes through.
+TEST_F(UnitOfWork, AFailedCommitEndsTheTransactionAndTheNextOneGoesThrough)
+{
+    tdb.exec(QStringLiteral("create table t_lock (id integer not null primary key)"));
+    tdb.exec(QStringLiteral("insert into t_lock values (1)"));
+    tdb.exec(QStringLiteral("create trigger t_child_ai for t_child after insert as "
+                            "begin rdb$set_context('USER_TRANSACTION', 'CHILD', 1); end"));
+    tdb.exec(QStringLiteral("create trigger t_commit on transaction commit as begin "
+                            "if (rdb$get_context('USER_TRANSACTION', 'CHILD') is not null) then "
+                            "update t_lock set id = id; end"));
+    auto other = tdb.attachAgain();
+    fb::Transaction holder(*other);
+    holder.params = core::WriteTransaction();
+    holder.start();
+    fb::Query hold(*other, holder);
+    hold.sql << QStringLiteral("update t_lock set id = id");
+    hold.execute();
+
+    const auto insert = [&] { run(QStringLiteral("insert into t_child values (1, 1)")); };
+    EXPECT_FALSE(core::RunUnitOfWork(tr, insert));
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().code, 335544345) << presenter.last().text.toStdString();
+    EXPECT_FALSE(tr.isActive()) << "the failed transaction is ended, not retained";
+    EXPECT_EQ(children(), 0);
+
+    holder.commit();
+    EXPECT_TRUE(core::RunUnitOfWork(tr, insert));
+    EXPECT_EQ(children(), 1);
+    EXPECT_EQ(presenter.count(), 1);
+}
+
 TEST_F(UnitOfWork, WhatTheReportDoesNotKnowGoesOnAfterTheRollback)
 {
     // A parameter nothing set is the program's fault, never a server's message.

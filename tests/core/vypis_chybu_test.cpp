@@ -168,7 +168,7 @@ TEST_F(VypisChybu_, ForeignKeysOfTheAddressBook)
     } cases[] = {
         {"FK_OBJEDNAVKY_ADRESAR", 2002}, {"FK_OBJEDNAVKY_ARCHIV_ADRESAR", 2003}, {"FK_REKLAMACIE_ADRESAR", 2004},
         {"FK_SERVIS_ADRESAR", 2005},     {"FK_VYROBNE_CISLA_ADRESAR", 2006},     {"FK_DENNIK_DRUH_DOKLADU", 2008},
-        {"FK_INE", 0},
+        {"FK_POSTA_POSTA_ZNACKY", 2020}, {"FK_INE", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.constraint);
@@ -301,6 +301,18 @@ TEST_F(VypisChybu_, AnyOtherServerErrorIsAPlainMessageAndNotHandled)
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().style, MessageRequest::Style::Plain);
     EXPECT_EQ(rec.last().text, QStringLiteral("%1\r\n\r\n%2").arg(e.errorCode()).arg(e.message()));
+}
+
+// An overflow of a sum or product is told in the program's words; a text
+// too long for its column is the same server code and stays the server's.
+TEST_F(VypisChybu_, ANumericOverflowIsToldInTheProgramsWords)
+{
+    tdb.exec(QStringLiteral("create table t_big (b bigint, t varchar(2))"));
+    tdb.exec(QStringLiteral("insert into t_big (b) values (9000000000000000000)"));
+    const fb::Error overflow = raised([&] { tdb.exec(QStringLiteral("update t_big set b=b*10")); });
+    check(overflow, 335544779, {1062, 1, mtError, 1062, "Hlásenie #1062\r\n\r\nVýsledok výpočtu je väčší"});
+    const fb::Error truncation = raised([&] { tdb.exec(QStringLiteral("update t_big set t='abcdef'")); });
+    check(truncation, 335544321, {0, 1, mtCustom, 0, "335544321"});
 }
 
 TEST(VypisChybuOther, NonDatabaseErrorIsNotTouched)

@@ -35,7 +35,7 @@ TEST(UpgradeCatalogue, IsOneZlibStreamOfAWindows1250PacketWithCrLf)
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>\r\n"));
     EXPECT_FALSE(QRegularExpression(QStringLiteral("[^\\r]\\n")).match(QString::fromLatin1(xml)).hasMatch());
     EXPECT_TRUE(xml.contains("<datapacket version=\"2.000\" destination=\"\""));
-    EXPECT_TRUE(xml.contains("<recorddata count=\"139\">"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<recorddata count=\"%1\">").arg(VOVEZADUVA_TEST_SUPPORTED).toUtf8()));
     // Base64 lines are wrapped at 76 characters.
     static const QRegularExpression section(QStringLiteral("<!\\[CDATA\\[([^\\]]*)\\]\\]>"));
     int sections = 0;
@@ -43,13 +43,13 @@ TEST(UpgradeCatalogue, IsOneZlibStreamOfAWindows1250PacketWithCrLf)
         for (const QString& line : it.next().captured(1).split(QStringLiteral("\r\n")))
             EXPECT_LE(line.size(), 76);
     }
-    EXPECT_EQ(sections, 139);
+    EXPECT_EQ(sections, VOVEZADUVA_TEST_SUPPORTED);
 }
 
 TEST(UpgradeCatalogue, HoldsVersionsOneToSupportedInOrder)
 {
     const db::MemoryTable md = loaded();
-    ASSERT_EQ(md.rowCount(), 139);
+    ASSERT_EQ(md.rowCount(), VOVEZADUVA_TEST_SUPPORTED);
     ASSERT_EQ(md.fields.size(), 2);
     EXPECT_EQ(md.fields[0].name, QStringLiteral("VERSION_NUMBER"));
     EXPECT_EQ(md.fields[0].datatype, QStringLiteral("integer"));
@@ -76,7 +76,7 @@ TEST(UpgradeCatalogue, ScriptsKeepTheirTextsForTheServer)
     EXPECT_EQ(db::upgradeScript(md, 76),
               QStringLiteral("declare external function addYear\r\ntimestamp, int\r\nreturns timestamp\r\n"
                              "entry_point 'addYear' module_name 'fbudf';\r\n"));
-    EXPECT_TRUE(db::upgradeScript(md, 140).isNull());
+    EXPECT_TRUE(db::upgradeScript(md, VOVEZADUVA_TEST_SUPPORTED + 1).isNull());
 }
 
 TEST(UpgradeCatalogue, DamagedStreamIsRefused)

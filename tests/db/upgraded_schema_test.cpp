@@ -56,7 +56,7 @@ TEST_F(UpgradedSchema, RecordsEveryVersionOnce)
 {
     const QList<QStringList> r =
         rows(t, QStringLiteral("select version, count(*) from database_updates group by version order by version"));
-    ASSERT_EQ(r.size(), 139);
+    ASSERT_EQ(r.size(), VOVEZADUVA_TEST_SUPPORTED);
     for (int i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i][0].toInt(), i + 1);
         EXPECT_EQ(r[i][1], QStringLiteral("1"));
@@ -77,7 +77,7 @@ TEST_F(UpgradedSchema, TablesHaveTheirColumnsOnTheirDomains)
                    "POPIS:D_MEMO POZNAMKA:D_MEMO DATUM_VRATENIA:D_DATE STAV:D_SMALLINT VRATENE_ZAKAZNIKOVI:D_BOOLEAN "
                    "PRISLUSENSTVO:VCH_075 DATUM_PREDPOKLADANY:D_DATE ZMENENE:D_TIMESTAMP"},
         {"TEMP_SPRACUJ", "JEDIN:D_INTEGER CISLO:D_INTEGER ZARADENIE:VCH_025 CONNECTION_ID:D_INTEGER"},
-        {"NASTAVENIA", "JEDIN:D_INTEGER PREMENNA:VCH_050 TEXT:VCH_050 CISLO:NUMERIC(15,3)"},
+        {"NASTAVENIA", "JEDIN:D_INTEGER PREMENNA:VCH_050 TEXT:VCH_050 CISLO:NUMERIC(15,3) OBRAZOK:D_BLOB"},
         {"VYKONY", "JEDIN:D_INTEGER DATUM:D_DATE ADRESAR:D_INTEGER ROZSAH:D_MONEY CENA_MJ:D_MONEY CENA:D_MONEY "
                    "POPIS:VCH_075 POZNAMKA:D_MEMO"},
         {"DENNIK_CLENENIE", "JEDIN:D_INTEGER NAZOV:VCH_025 DRUH_POHYBU:D_SMALLINT POPIS:VCH_050"},
@@ -160,6 +160,9 @@ TEST_F(UpgradedSchema, NamedConstraintsExistOnTheirTables)
         {"FK_DENNIK_ADRESAR2", "DENNIK", "FOREIGN KEY"},      {"PK_POSTA_ZNACKY", "POSTA_ZNACKY", "PRIMARY KEY"},
         {"PK_POSTA", "POSTA", "PRIMARY KEY"},                 {"FK_POSTA_POSTA_ZNACKY", "POSTA", "FOREIGN KEY"},
         {"FK_POSTA_ADRESAR", "POSTA", "FOREIGN KEY"},         {"UK_POSTA_ROK_CISLO", "POSTA", "UNIQUE"},
+        {"PK_POSTA_VYRADENIE", "POSTA_VYRADENIE", "PRIMARY KEY"},
+        {"PK_POSTA_VYRADENIE_ZAZNAMY", "POSTA_VYRADENIE_ZAZNAMY", "PRIMARY KEY"},
+        {"FK_POSTA_VYRADENIE_ZAZNAMY", "POSTA_VYRADENIE_ZAZNAMY", "FOREIGN KEY"},
     };
     QMap<QString, QStringList> actual;
     for (const QStringList& r : rows(t, QStringLiteral(
@@ -187,6 +190,9 @@ TEST_F(UpgradedSchema, IndexesCoverTheirColumns)
         {"IDX_VYROBNE_CISLA_DATUM", "VYROBNE_CISLA", "DATUM"},   {"IDX_VYROBNE_CISLA_TYP", "VYROBNE_CISLA", "TYP"},
         {"IDX_VYROBNE_CISLA_CISLO", "VYROBNE_CISLA", "CISLO"},   {"IDX_VYROBNE_CISLA_TYP_X", "VYROBNE_CISLA", "TYP_X"},
         {"IDX_REKLAMACIE_DATUM", "REKLAMACIE", "DATUM"},         {"IDX_REKLAMACIE_CISLO", "REKLAMACIE", "CISLO"},
+        // The overview's year ranges.
+        {"IDX_REKLAMACIE_DATUM_VRATENIA", "REKLAMACIE", "DATUM_VRATENIA"}, {"IDX_SERVIS_DATUM", "SERVIS", "DATUM"},
+        {"IDX_SERVIS_DATUM_VRATENIA", "SERVIS", "DATUM_VRATENIA"},         {"IDX_DENNIK_DATUM", "DENNIK", "DATUM"},
     };
     QMap<QString, QStringList> actual;
     for (const QStringList& r : rows(t, QStringLiteral(
@@ -202,7 +208,7 @@ TEST_F(UpgradedSchema, ProgramObjectsExist)
     EXPECT_EQ(names(t, QStringLiteral("select rdb$relation_name from rdb$relations where rdb$view_blr is not null")),
               (QSet<QString>{"DRUHY_DOKLADOV_COMBO", "POSTA_ZNACKY_COMBO"}));
     EXPECT_EQ(names(t, QStringLiteral("select rdb$procedure_name from rdb$procedures")),
-              (QSet<QString>{"NASTAVENIA_ZAPIS", "HODNOTY_STLPCA"}));
+              (QSet<QString>{"NASTAVENIA_ZAPIS", "HISTORIA_ZMIEN_TEXT", "HODNOTY_STLPCA"}));
     // Before insert or update (type 17) on their tables.
     const QSet<QString> triggers = names(t, QStringLiteral(
         "select trim(rdb$trigger_name) || ' ' || trim(rdb$relation_name) || ' ' || rdb$trigger_type from rdb$triggers "
@@ -253,6 +259,8 @@ TEST_F(UpgradedSchema, ValueListsAndSettingsRowsAreWritten)
                                   {"POSTA_SPOSOB_ODOSLANIA_VISIBLE", "", "1"},
                                   {"POSTA_STAV_ODOSLANIA_VISIBLE", "", "1"},
                                   {"POSTA_ZAEVIDOVAL_VISIBLE", "", "1"},
+                                  {"REKLAMACIE_DATUM_PREDPOKLADANY", "", "30"},
+                                  {"SERVIS_DATUM_PREDPOKLADANY", "", "7"},
                                   {"VYR_CISLA_TYPDNI", "", "14"}}));
 }
 
@@ -481,9 +489,9 @@ TEST(UpgradeData, SupplierNameCopyAppliesOnADatabaseAtThePreviousVersion)
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (1, 1, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (2, 2, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (3, null, 'Tlačiareň')"));
-    ASSERT_TRUE(upgradeTo(134));
+    ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED));
 
-    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 134);
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), VOVEZADUVA_TEST_SUPPORTED);
     EXPECT_EQ(rows(t, QStringLiteral("select jedin, adresar_nazov, typ_x from vyrobne_cisla order by jedin")),
               (QList<QStringList>{{"1", "Beta, Žilina", "TLACIAREN"},
                                   {"2", "Alfa, Nitra", "TLACIAREN"},
@@ -552,5 +560,44 @@ TEST_F(UpgradedSchema, TheSupplierNameCopyFollowsEveryChange)
     for (const Step& s : steps) {
         t.exec(QString::fromUtf8(s.sql));
         EXPECT_EQ(rows(t, copies), s.expected) << s.sql;
+    }
+}
+
+// A database that never had the days to a case's expected date gets them:
+// a complaint the legal days, a service job a week. Days someone chose stay.
+TEST(UpgradeData, ExpectedDateDaysAreGivenWhereTheyLack)
+{
+    const struct {
+        const char* name;
+        const char* before;  // settings rows at the previous version
+        QList<QStringList> after;
+    } cases[] = {
+        {"none", "", {{"REKLAMACIE_DATUM_PREDPOKLADANY", "30.000"}, {"SERVIS_DATUM_PREDPOKLADANY", "7.000"}}},
+        {"legal_days_20_and_zeros_saved",
+         "execute procedure nastavenia_zapis('REKLAMACIE_LEHOTA_DNI', '', 20);"
+         "execute procedure nastavenia_zapis('REKLAMACIE_DATUM_PREDPOKLADANY', '', 0);"
+         "execute procedure nastavenia_zapis('SERVIS_DATUM_PREDPOKLADANY', '', 0)",
+         {{"REKLAMACIE_DATUM_PREDPOKLADANY", "20.000"}, {"SERVIS_DATUM_PREDPOKLADANY", "7.000"}}},
+        {"chosen_days_stay",
+         "execute procedure nastavenia_zapis('REKLAMACIE_DATUM_PREDPOKLADANY', '', 10);"
+         "execute procedure nastavenia_zapis('SERVIS_DATUM_PREDPOKLADANY', '', 3)",
+         {{"REKLAMACIE_DATUM_PREDPOKLADANY", "10.000"}, {"SERVIS_DATUM_PREDPOKLADANY", "3.000"}}},
+    };
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    for (const auto& c : cases) {
+        TestDatabase t;
+        auto upgradeTo = [&](int version) {
+            shell::UpgradeRun run(t.db(), md, [](const QString&) {});
+            return run.run(version);
+        };
+        ASSERT_TRUE(upgradeTo(134)) << c.name;
+        for (const QString& statement : QString::fromUtf8(c.before).split(u';', Qt::SkipEmptyParts))
+            t.exec(statement);
+        ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED)) << c.name;
+        EXPECT_EQ(rows(t, QStringLiteral("select trim(premenna), cislo from nastavenia where premenna in "
+                                         "('REKLAMACIE_DATUM_PREDPOKLADANY', 'SERVIS_DATUM_PREDPOKLADANY') order by 1")),
+                  c.after)
+            << c.name;
     }
 }

@@ -7,9 +7,11 @@
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
 #include "core/connection_recovery.h"
+#include "core/unit_of_work.h"
 #include "platform/fb/error.h"
 #include "platform/mail_handoff.h"
 #include "tests/modules/module_fixture.h"
+#include "tests/support/lost_connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,28 +90,10 @@ TEST_F(Adresar, AConnectionLostWhileTypingKeepsTheFormAndSavesAfterConnectingAga
 {
     contacts({u"Adamec Jozef"_s});
     auto list = openList<TfrmCAdresar>();
-    const qint64 own = scalar(u"select current_connection from rdb$database"_s).toLongLong();
-    int reconnects = 0;
-    core::SetReconnect([&] {
-        ++reconnects;
-        try {
-            db.db().close();
-        } catch (const fb::Error&) {
-        }
-        db.db().open();
-        return true;
-    });
+    testsupport::ReopeningReconnect reconnect(db.db());
     expect<TfrmCAdresarPridaj>([&](TfrmCAdresarPridaj& f) {
         type(u"Nový Peter"_s);
-        {
-            auto other = db.attachAgain();
-            fb::Transaction tr(*other);
-            tr.start();
-            fb::Query cut(*other, tr);
-            cut.sql << u"delete from mon$attachments where mon$attachment_id = %1"_s.arg(own);
-            cut.execute();
-            tr.commit();
-        }
+        testsupport::cutConnection(db);
         presenter.answer(mrYes);
         key(Qt::Key_F12);
         EXPECT_TRUE(f.isVisible());
@@ -117,9 +101,43 @@ TEST_F(Adresar, AConnectionLostWhileTypingKeepsTheFormAndSavesAfterConnectingAga
         key(Qt::Key_F12);
     });
     key(Qt::Key_P);
-    core::SetReconnect({});
     EXPECT_EQ(texts(), QStringList{u"Spojenie s databázou bolo prerušené. Pripojiť znova?"_s});
-    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(reconnect.count, 1);
+    EXPECT_EQ(scalar(u"select count(*) from adresar where meno = 'Nový Peter'"_s).toInt(), 1);
+    EXPECT_EQ(field(*list, u"MENO"_s), u"Nový Peter"_s);
+}
+
+// The commit itself fails (its trigger meets a row another workstation
+// holds, as a full disk fails it): the form stays with what was typed, and
+// once the cause is gone the next F12 stores the contact once.
+TEST_F(Adresar, ASaveWhoseCommitFailedIsStoredByTheNextF12)
+{
+    exec(u"create table porucha (id integer not null primary key)"_s);
+    exec(u"insert into porucha values (1)"_s);
+    exec(u"create trigger adresar_porucha for adresar after insert as "
+         "begin rdb$set_context('USER_TRANSACTION', 'ADRESAR', 1); end"_s);
+    exec(u"create trigger porucha_commit on transaction commit as begin "
+         "if (rdb$get_context('USER_TRANSACTION', 'ADRESAR') is not null) then update porucha set id = id; end"_s);
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.params = core::WriteTransaction();
+    holder.start();
+    fb::Query hold(*other, holder);
+    hold.sql << u"update porucha set id = id"_s;
+    hold.execute();
+
+    auto list = openList<TfrmCAdresar>();
+    expect<TfrmCAdresarPridaj>([&](TfrmCAdresarPridaj& f) {
+        type(u"Nový Peter"_s);
+        key(Qt::Key_F12);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(codes(), QList<long>{335544345});
+        EXPECT_EQ(f.eDBMeno->text(), u"Nový Peter"_s);
+        holder.commit();
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(codes(), QList<long>{335544345});
     EXPECT_EQ(scalar(u"select count(*) from adresar where meno = 'Nový Peter'"_s).toInt(), 1);
     EXPECT_EQ(field(*list, u"MENO"_s), u"Nový Peter"_s);
 }
@@ -134,7 +152,7 @@ TEST_F(Adresar, ANameOtherContactHasInAnyLetterCaseIsRefusedButTheContactsOwnIsN
         ASSERT_EQ(codes(), QList<long>{1004});
         EXPECT_TRUE(f.isVisible()) << "the form stays open";
         EXPECT_EQ(modulestest::focused(), f.eDBMeno);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from adresar"_s).toInt(), 2);
@@ -157,7 +175,7 @@ TEST_F(Adresar, ANameOtherContactHasInAnyLetterCaseIsRefusedButTheContactsOwnIsN
         type(u"šťastný ľubomír"_s);
         key(Qt::Key_F12);
         EXPECT_EQ(codes(), QList<long>{1004});
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_O);
 }
@@ -286,7 +304,7 @@ TEST_F(Adresar, OnlyLookingWorkstationViewsWithoutWritingAndIsRefusedAddAndDelet
     presenter.clear();
 
     expect<TfrmCAdresarPridaj>([](TfrmCAdresarPridaj& f) {
-        EXPECT_EQ(f.windowTitle(), u"Oprava kontaktu"_s);
+        EXPECT_EQ(f.windowTitle(), u"Zobrazenie kontaktu"_s);
         EXPECT_TRUE(f.eDBMeno->ReadOnly());
         EXPECT_TRUE(f.eDBPoznamka->isReadOnly());
         EXPECT_TRUE(f.btnNezapis->isHidden());

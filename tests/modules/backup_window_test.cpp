@@ -13,12 +13,22 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using modulestest::key;
 using modulestest::type;
 
 namespace {
+
+// The data, without the list of backups the database remembers (a restore adds to it).
+QStringList withoutRemembered(QStringList dump)
+{
+    const qsizetype at = dump.indexOf(QRegularExpression(QStringLiteral("^ZALOHY: \\d+ rows$")));
+    if (at >= 0)
+        dump.remove(at, dump[at].section(QLatin1Char(' '), 1, 1).toInt() + 1);
+    return dump;
+}
 
 class Zalohovanie : public modulestest::ModuleFixture {
 protected:
@@ -49,7 +59,7 @@ protected:
     QStringList dump()
     {
         auto again = db.attachAgain();
-        return testsupport::dumpTables(*again);
+        return withoutRemembered(testsupport::dumpTables(*again));
     }
 
     int afterConnectCalls = 0;
@@ -100,18 +110,36 @@ TEST_F(Zalohovanie, BacksUpAndRestoresTheDatabaseAndReconnectsEachTime)
     db.db().close();
     main->OpenConnection();
 
+    // By keys alone: Tab reaches "Obnov" too, and Alt+O presses it; the
+    // question names the database and the backup, No the default.
+    presenter.answer(mrYes);
     expect<TfrmZalohovanie>([&](TfrmZalohovanie& w) {
         EXPECT_EQ(w.eSubor->text(), u"Kópia firmy.fbk"_s) << "the name is remembered";
-        QTest::mouseClick(w.btnObnov, Qt::LeftButton);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(modulestest::focused(), w.btnObnov);
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        key(Qt::Key_O, Qt::AltModifier);
+        // A button's key clicks it a moment later, as a click drawn on screen.
+        for (int waited = 0; presenter.count() < 2 && waited < 30000; waited += 50)
+            QTest::qWait(50);
         EXPECT_TRUE(main->IBD.isConnected());
         EXPECT_TRUE(w.mPriebeh->toPlainText().contains(u"Kontrola obnovenej databázy"_s));
         key(Qt::Key_Escape);
     });
     QTest::keyClick(main.get(), 'z');
-    EXPECT_EQ(texts(), QStringList{u"Obnovenie databázy úspešne dokončené."_s});
+    ASSERT_EQ(presenter.count(), 2) << texts().join(u"\n"_s).toStdString();
+    const MessageRequest& question = presenter.requests[0];
+    EXPECT_EQ(question.defaultResult, mrNo);
+    EXPECT_TRUE(question.text.contains(db.path())) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(file)) << question.text.toStdString();
+    const QStringList safetyCopies = QDir(backups()).entryList({u"*-pred-obnovenim-*.fbk"_s});
+    ASSERT_EQ(safetyCopies.size(), 1);
+    EXPECT_EQ(presenter.requests[1].text,
+              u"Obnovenie databázy úspešne dokončené.\r\n\r\nPôvodná databáza je uložená v bezpečnostnej kópii\r\n"_s
+                  + QDir(backups()).filePath(safetyCopies.first()));
     EXPECT_EQ(afterConnectCalls, 4);
     EXPECT_EQ(dump(), before);
-    EXPECT_EQ(QDir(backups()).entryList({u"*-pred-obnovenim-*.fbk"_s}).size(), 1) << "the replaced database is kept";
 }
 
 // Another workstation is attached: the restore fails with the server's error,
@@ -128,6 +156,7 @@ TEST_F(Zalohovanie, ARestoreWhileAnotherWorkstationIsAttachedFailsAndTheProgramI
     const shell::ExceptionDialogRunner previous =
         shell::setExceptionDialogRunner([&](shell::TExceptionDialog& d) { reports << d.message(); });
     auto main = openMain();  // db.db() stays attached: the other workstation
+    presenter.answer(mrYes);
     expect<TfrmZalohovanie>([&](TfrmZalohovanie& w) {
         QTest::mouseClick(w.btnObnov, Qt::LeftButton);
         EXPECT_TRUE(w.isEnabled());
@@ -138,9 +167,35 @@ TEST_F(Zalohovanie, ARestoreWhileAnotherWorkstationIsAttachedFailsAndTheProgramI
     shell::setExceptionDialogRunner(previous);
     EXPECT_EQ(afterConnectCalls, 2);
     EXPECT_TRUE(main->IBD.isConnected());
-    EXPECT_FALSE(texts().contains(u"Obnovenie databázy úspešne dokončené."_s));
-    EXPECT_FALSE((texts() + reports).isEmpty()) << "the server's error is shown";
+    // One message in the program's words, no error report after it.
+    ASSERT_EQ(texts().size(), 2) << texts().join(u"\n"_s).toStdString();
+    EXPECT_TRUE(texts()[1].startsWith(u"Hlásenie #3047"_s)) << texts()[1].toStdString();
+    EXPECT_EQ(reports, QStringList());
     EXPECT_EQ(dump(), before);
+}
+
+// A restore killed in the middle of its swap: the next start finishes it
+// before it opens the database, says so, and works on the restored data.
+TEST_F(Zalohovanie, TheNextStartFinishesARestoreCutShort)
+{
+    contacts({u"Adamec Jozef"_s});
+    const QStringList atBackup = dump();
+    QDir().mkpath(backups());
+    const shell::BackupTarget target = shell::backupTargetOf(db.path(), u"SYSDBA"_s, u"masterkey"_s);
+    const QString file = QDir(backups()).filePath(u"Evidencia.fbk"_s);
+    shell::backupDatabase(target, file, {});
+    exec(u"insert into adresar (jedin, meno) values (50, 'Po zálohe')"_s);
+    db.db().close();
+    shell::stopRestoreAfterStep(2);
+    EXPECT_THROW(shell::restoreDatabase(target, file, backups(), {}), shell::RestoreStopped);
+    shell::stopRestoreAfterStep(0);
+
+    auto main = openMain();
+    ASSERT_FALSE(texts().isEmpty());
+    EXPECT_TRUE(texts().first().startsWith(u"Hlásenie #3045"_s)) << texts().first().toStdString();
+    EXPECT_TRUE(main->IBD.isConnected());
+    main->CloseConnection();
+    EXPECT_EQ(dump(), atBackup);
 }
 
 TEST_F(Zalohovanie, RefusesARestoreWithoutTheFileAndABlankName)
@@ -155,6 +210,20 @@ TEST_F(Zalohovanie, RefusesARestoreWithoutTheFileAndABlankName)
         key(Qt::Key_Escape);
     });
     QTest::keyClick(main.get(), 'z');
+    EXPECT_EQ(afterConnectCalls, 1) << "nothing closed the connection";
+    // A file there, the question answered with its default: nothing happens.
+    QDir().mkpath(backups());
+    QFile file(QDir(backups()).filePath(u"Evidencia.fbk"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    presenter.clear();
+    expect<TfrmZalohovanie>([&](TfrmZalohovanie& w) {
+        QTest::mouseClick(w.btnObnov, Qt::LeftButton);
+        key(Qt::Key_Escape);
+    });
+    QTest::keyClick(main.get(), 'z');
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"Obnoviť databázu"_s));
     EXPECT_EQ(afterConnectCalls, 1) << "nothing closed the connection";
     expect<TfrmZalohovanie>([&](TfrmZalohovanie& w) {
         EXPECT_EQ(w.eSubor->text(), u"Evidencia.fbk"_s) << "a blank name is replaced";

@@ -8,15 +8,26 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
+#include "core/firm.h"
 #include "core/settings_store.h"
+#include "framework/forms/sheet_mail.h"
 #include "framework/report/print_window.h"
+#include "framework/report/report_preview.h"
+#include "framework/report/report_ui_hooks.h"
 #include "modules/complaints/entry_form.h"
 #include "modules/complaints/list_window.h"
 #include "modules/serials/list_window.h"
+#include "platform/fb/query.h"
 #include "platform/fb/text_codec.h"
+#include "platform/fb/transaction.h"
 #include "tests/modules/module_fixture.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
+
+#include <deque>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +74,7 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
 {
     ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY = 14;
     auto list = openList<TfrmEReklamacie>();
-    expect<TfrmEReklamaciePridaj>([](TfrmEReklamaciePridaj& f) {
+    expect<TfrmEReklamaciePridaj>([this](TfrmEReklamaciePridaj& f) {
         EXPECT_EQ(f.windowTitle(), u"Pridanie reklamácie"_s);
         EXPECT_EQ(f.eDBDatum->Date().toDate(), QDate::currentDate());
         EXPECT_EQ(f.eDBDatumPredpokladany->Date().toDate(), QDate::currentDate().addDays(14));
@@ -81,7 +92,9 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
         EXPECT_EQ(modulestest::focused(), f.eDBTyp);
         type(u"záručná"_s);
         key(Qt::Key_Tab);
-        type(u"-12,5"_s);
+        // A price is never negative: the minus is refused as it is typed.
+        type(u"abc-12,5x"_s);
+        EXPECT_EQ(codes(), QList<long>{1036});
         key(Qt::Key_Tab);
         EXPECT_EQ(modulestest::focused(), f.eDBAdresar);
         type(u"Baláž Eva"_s);
@@ -106,7 +119,7 @@ TEST_F(Reklamacie, ANewComplaintExpectsItsDateAndCountsTheDaysToIt)
     EXPECT_EQ(scalar(u"select datum||'|'||datum_predpokladany||'|'||adresar||'|'||typ||'|'||predmet||'|'||"
                      "prislusenstvo||'|'||cislo||'|'||stav||'|'||vratene_zakaznikovi||'|'||cena from reklamacie"_s)
                   .toString(),
-              u"2024-05-03|2024-05-03|2|1|Tlačiareň|kábel|TL-9|0|0|-12.50"_s);
+              u"2024-05-03|2024-05-03|2|1|Tlačiareň|kábel|TL-9|0|0|12.50"_s);
     EXPECT_TRUE(scalar(u"select datum_vratenia from reklamacie"_s).isNull());
     EXPECT_TRUE(scalar(u"select odoslane_datum from reklamacie"_s).isNull());
     EXPECT_EQ(scalar(u"select zavada from reklamacie"_s).toString(), u"netlačí"_s);
@@ -350,6 +363,87 @@ TEST_F(Reklamacie, ADeleteHeldByAnotherWorkstationIsReportedAndDeletesNothing)
 
 // The complaint sheet through the print window and the default template,
 // exported to a PDF and read back as text.
+// Dates that contradict each other are refused with both named, the form
+// open; an expected date past the legal limit asks first, No the default.
+TEST_F(Reklamacie, ContradictingDatesAreRefusedAndALateExpectedDateAsksFirst)
+{
+    struct Case {
+        const char* name;
+        QDate expected;
+        QDate returned;  // null: not returned
+        std::deque<int> answers;
+        long code;         // a refusal, or 0
+        QString question;  // the start of a question, or empty
+        bool saved;
+    };
+    const QDate date(2024, 5, 3);
+    const Case cases[] = {
+        {"expected_before_the_date", QDate(2024, 4, 21), {}, {}, 1070, {}, false},
+        {"returned_before_the_date", QDate(2024, 5, 10), QDate(2024, 5, 1), {}, 1071, {}, false},
+        {"past_the_legal_limit_no", QDate(2024, 6, 10), {}, {}, 0,
+         u"Predpokladaný dátum opravy 10.06.2024 presahuje zákonnú lehotu 30 dní (do 02.06.2024). Pokračovať?"_s, false},
+        {"past_the_legal_limit_yes", QDate(2024, 6, 10), {}, {mrYes}, 0, u"Predpokladaný dátum opravy"_s, true},
+        {"on_the_legal_limit", QDate(2024, 6, 2), QDate(2024, 5, 3), {}, 0, {}, true},
+    };
+    for (const Case& c : cases) {
+        exec(u"delete from reklamacie"_s);
+        presenter.clear();
+        presenter.answers = c.answers;
+        TfrmEReklamaciePridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBAdresar->FindIt(1);
+            f.eDBTyp->FindIt(1);
+            f.eDBPredmet->setEditText(u"Notebook"_s);
+            f.eDBDatum->setDate(date);
+            f.eDBDatumPredpokladany->setDate(c.expected);
+            if (c.returned.isValid()) {
+                f.eDBVratene->setChecked(true);
+                f.eDBDatumVratenia->setDate(c.returned);
+            }
+            f.eDBPredmet->setFocus();
+            key(Qt::Key_F12);
+            if (f.isVisible()) {
+                EXPECT_EQ(modulestest::focused(), c.returned.isValid() ? static_cast<QWidget*>(f.eDBDatumVratenia)
+                                                                       : f.eDBDatumPredpokladany)
+                    << c.name;
+                key(Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(framework::ExecModal(f), c.saved ? mrOk : mrCancel) << c.name;
+        if (c.code) {
+            EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
+            EXPECT_TRUE(presenter.last().text.contains(c.expected.toString(u"dd.MM.yyyy"_s))
+                        || presenter.last().text.contains(c.returned.toString(u"dd.MM.yyyy"_s)));
+            EXPECT_TRUE(presenter.last().text.contains(u"03.05.2024"_s)) << presenter.last().text.toStdString();
+        } else if (!c.question.isEmpty()) {
+            ASSERT_EQ(presenter.count(), 1) << c.name;
+            EXPECT_TRUE(presenter.last().text.startsWith(c.question)) << presenter.last().text.toStdString();
+            EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        } else {
+            EXPECT_TRUE(presenter.empty()) << c.name;
+        }
+        EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), c.saved ? 1 : 0) << c.name;
+    }
+}
+
+// A serial number is stored without the blanks around it, shown so too.
+TEST_F(Reklamacie, TheSerialNumberIsStoredTrimmed)
+{
+    auto list = openList<TfrmEReklamacie>();
+    expect<TfrmEReklamaciePridaj>([](TfrmEReklamaciePridaj& f) {
+        f.eDBAdresar->FindIt(1);
+        f.eDBTyp->FindIt(1);
+        f.eDBPredmet->setEditText(u"Notebook"_s);
+        f.eDBCislo->setFocus();
+        type(u"  SN-T001  "_s);
+        key(Qt::Key_F12);  // still in the field
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select cislo from reklamacie"_s).toString(), u"SN-T001"_s);
+}
+
 class ReklamacieTlac : public Reklamacie {
 protected:
     void expectPrint()
@@ -395,9 +489,10 @@ TEST_F(ReklamacieTlac, WithoutMarksOnlyTheCurrentComplaintIsPrintedWithMarksTheM
     EXPECT_FALSE(text.contains(u"Notebook Lenovo"_s));
     EXPECT_FALSE(text.contains(u"Monitor Dell"_s));
     EXPECT_EQ(pages(text), 1);
-    ASSERT_EQ(variables.size(), 2);
+    ASSERT_EQ(variables.size(), 3);
     EXPECT_EQ(variables[0].first, u" Nastavenia"_s);
     EXPECT_EQ(variables[1], qMakePair(u"TlacitDruhuStranu"_s, QVariant(false)));
+    EXPECT_EQ(variables[2], qMakePair(u"LehotaDni"_s, QVariant(30)));
 
     activate(list.get());
     list->gr1->setFocus();
@@ -429,6 +524,213 @@ TEST_F(ReklamacieTlac, TheSecondPageWithTheOutcomeComesOnlyWithTheSetting)
                 EXPECT_TRUE(text.contains(s)) << s.toStdString();
         }
     }
+}
+
+TEST_F(ReklamacieTlac, TheSecondPageListsTheComplaintsRecordedChanges)
+{
+    complaint(1, 1, 0, u"Notebook Lenovo"_s);
+    exec(u"update reklamacie set stav=5, odoslane_adresar=3 where jedin=1"_s);
+    ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU = true;
+    auto list = openList<TfrmEReklamacie>();
+    expectPrint();
+    key(Qt::Key_T);
+    const QString text = pdfText();
+    ASSERT_TRUE(text.contains(u"História reklamácie"_s)) << text.toStdString();
+    const QString history = text.mid(text.indexOf(u"História reklamácie"_s));
+    for (const QString& s : {u"Stav: – » nevybavené"_s, u"Predpokladaný dátum: – » 17.05.2024"_s,
+                             u"Stav: nevybavené » v servise"_s, u"Postúpená komu: – » Comp Dodávateľ, Žilina"_s})
+        EXPECT_TRUE(history.contains(s)) << s.toStdString() << "\n" << history.toStdString();
+    EXPECT_LT(history.indexOf(u"» nevybavené"_s), history.indexOf(u"» v servise"_s)) << "oldest first";
+}
+
+// The sheet promises the legal days the settings hold, and writes the price
+// in words with its cents.
+TEST_F(ReklamacieTlac, TheSheetNamesTheLegalDaysAndThePriceWithItsCents)
+{
+    complaint(1, 1, 0, u"Notebook Lenovo"_s, 0, u"null"_s, u"cena=237.44"_s);
+    ProgramSettings.REKLAMACIE_TLACIT_DRUHU_STRANU = true;
+    ProgramSettings.REKLAMACIE_LEHOTA_DNI = 20;
+    auto list = openList<TfrmEReklamacie>();
+    expectPrint();
+    key(Qt::Key_T);
+    ProgramSettings.REKLAMACIE_LEHOTA_DNI = 30;
+    const QString text = pdfText().simplified();
+    EXPECT_TRUE(text.contains(u"najneskôr do 20 dní"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"30 dní"_s));
+    EXPECT_TRUE(text.contains(u"dvestotridsaťsedem eur štyridsaťštyri centov"_s)) << text.toStdString();
+}
+
+TEST_F(ReklamacieTlac, TheSheetCarriesTheFirmAnotherWorkstationSavedInItsHeader)
+{
+    complaint(1, 1, 0, u"Notebook Lenovo"_s);
+    auto list = openList<TfrmEReklamacie>();
+    // Without a firm the sheet has no header at all.
+    expectPrint();
+    key(Qt::Key_T);
+    EXPECT_FALSE(pdfText().contains(u"IČO"_s));
+
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    TFirma firma;
+    firma.FIRMA_NAZOV = u"Vovezaduva s.r.o."_s;
+    firma.FIRMA_ADRESA = u"Hlavná 12, 010 01 Žilina"_s;
+    firma.FIRMA_ICO = u"12345678"_s;
+    firma.FIRMA_DIC = u"2020123456"_s;
+    firma.FIRMA_IC_DPH = u"SK2020123456"_s;
+    firma.FIRMA_TELEFON = u"041 555 1234"_s;
+    firma.FIRMA_EMAIL = u"servis@vovezaduva.sk"_s;
+    firma.FIRMA_WEB = u"www.vovezaduva.sk"_s;
+    firma.FIRMA_LOGO = png;
+    auto other = db.attachAgain();
+    fb::Transaction t(*other);
+    t.start();
+    fb::Query q(*other, t);
+    ZapisFirmu(q, firma, TFirma());
+    t.commit();
+
+    // This workstation prints it at once, without starting again.
+    activate(list.get());
+    list->gr1->setFocus();
+    expectPrint();
+    key(Qt::Key_T);
+    const QString text = pdfText();
+    for (const QString& s : {u"Vovezaduva s.r.o."_s, u"Hlavná 12, 010 01 Žilina"_s,
+                             u"IČO: 12345678 · DIČ: 2020123456 · IČ DPH: SK2020123456"_s,
+                             u"tel.: 041 555 1234 · servis@vovezaduva.sk · www.vovezaduva.sk"_s,
+                             u"Reklamačný list č. 1"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(u"Vovezaduva s.r.o."_s), text.indexOf(u"Reklamačný list č. 1"_s)) << "in the header";
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/Subtype /Image")) << "the logo is drawn";
+}
+
+// "Poslať e-mailom": the sheet as a PDF handed to the mail program, through
+// the hand-off's seam onto the outside world.
+class ReklamacieMail : public Reklamacie {
+protected:
+    ReklamacieMail()
+    {
+        m_previous = framework::setMailHandoffFactory([this] {
+            platform::MailHandoff h;
+            h.findExecutable = [this](const QString&) { return xdgEmail; };
+            h.runProgram = [this](const QString& program, const QStringList& args) {
+                ran << program;
+                arguments = args;
+                if (!args.isEmpty())
+                    attached = QFile::exists(args.value(args.indexOf(u"--attach"_s) + 1));
+                return exitCode;
+            };
+            h.openUrl = [this](const QUrl& url) {
+                opened << url;
+                return urlTaken;
+            };
+            return h;
+        });
+        exec(u"update adresar set email='adamec@example.sk' where jedin=1"_s);
+        complaint(1, 1, 0, u"Notebook Lenovo"_s);
+        complaint(2, 2, 0, u"Tlačiareň Epson"_s);
+    }
+    ~ReklamacieMail() override { framework::setMailHandoffFactory(std::move(m_previous)); }
+
+    // T on the current complaint, then "Poslať e-mailom" in the print window.
+    void mailFromPrintWindow()
+    {
+        expect<TfrmTlac>([](TfrmTlac& tlac) {
+            EXPECT_TRUE(tlac.btnMail->isVisible());
+            tlac.btnMail->click();
+        });
+        key(Qt::Key_T);
+    }
+
+    QString xdgEmail = u"/usr/bin/xdg-email"_s;
+    int exitCode = 0;
+    bool urlTaken = false;
+    QStringList ran;
+    QStringList arguments;
+    bool attached = false;
+    QList<QUrl> opened;
+
+private:
+    framework::MailHandoffFactory m_previous;
+};
+
+TEST_F(ReklamacieMail, TheSheetGoesAsAPdfToTheCustomersAddressWithItsSubject)
+{
+    auto list = openList<TfrmEReklamacie>();
+    ASSERT_TRUE(list->Locate(1));
+    mailFromPrintWindow();
+    ASSERT_EQ(ran, QStringList{xdgEmail});
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    EXPECT_EQ(arguments.value(arguments.indexOf(u"--subject"_s) + 1), u"Reklamačný list č. 1"_s);
+    EXPECT_EQ(arguments.last(), u"adamec@example.sk"_s);
+    EXPECT_TRUE(attached);
+    const QString pdf = arguments.value(arguments.indexOf(u"--attach"_s) + 1);
+    EXPECT_TRUE(pdf.endsWith(u"Reklamacny_list_1.pdf"_s)) << pdf.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+TEST_F(ReklamacieMail, WithoutAMailProgramTheProgramSaysSo)
+{
+    struct Case {
+        const char* what;
+        QString xdg;
+        int exit;
+        bool urlTaken;
+        long message;
+    };
+    const Case cases[] = {
+        {"no xdg-email, no handler for mailto", QString(), 0, false, 1050},
+        {"xdg-email finds no mail program", u"/usr/bin/xdg-email"_s, 3, false, 1050},
+        // A mailto link opens a message but cannot carry the file: the user is told where it is.
+        {"only a mailto link", QString(), 0, true, 2051},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        xdgEmail = c.xdg;
+        exitCode = c.exit;
+        urlTaken = c.urlTaken;
+        presenter.requests.clear();
+        auto list = openList<TfrmEReklamacie>();
+        ASSERT_TRUE(list->Locate(2));
+        mailFromPrintWindow();
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().code, c.message);
+        if (c.message == 2051) {
+            EXPECT_TRUE(presenter.last().text.contains(u"Reklamacny_list_2.pdf"_s)) << presenter.last().text.toStdString();
+        }
+    }
+    // No customer e-mail: the message goes to nobody in particular.
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(opened.last().toString().startsWith(u"mailto:?subject="_s)) << opened.last().toString().toStdString();
+}
+
+TEST_F(ReklamacieMail, ThePreviewOffersTheSameHandOff)
+{
+    report::UiHooks scripted;
+    scripted.exec = [this](QDialog& d) { return runModal(d); };
+    report::ScopedUiHooks hooks(scripted);
+    auto list = openList<TfrmEReklamacie>();
+    ASSERT_TRUE(list->Locate(1));
+    expect<TfrmTlac>([this](TfrmTlac& tlac) {
+        expect<report::PreviewWindow>([](report::PreviewWindow& preview) {
+            auto* mail = preview.findChild<QAction*>(u"actionMail"_s);
+            ASSERT_NE(mail, nullptr);
+            EXPECT_EQ(mail->text(), u"Poslať e-&mailom"_s);
+            mail->trigger();
+            preview.reject();
+        });
+        tlac.btnNahlad->click();
+    });
+    key(Qt::Key_T);
+    EXPECT_EQ(arguments.value(arguments.indexOf(u"--subject"_s) + 1), u"Reklamačný list č. 1"_s);
+    EXPECT_TRUE(attached);
 }
 
 } // namespace

@@ -80,11 +80,12 @@ protected:
 
     // A grid cell as the list paints it.
     template <class W>
-    static TCellStyle cell(W& list, qint64 jedin, const QString& field)
+    static TCellStyle cell(W& list, qint64 jedin, const QString& field, const QColor& background = {})
     {
         EXPECT_TRUE(list.Locate(jedin)) << jedin;
         TCellStyle style;
         style.font = list.gr1->font();
+        style.background = background;
         list.gr1DrawColumnCell(list.ibList->recNo(), list.gr1->GetColumnIndex(field), style);
         return style;
     }
@@ -201,6 +202,20 @@ TEST_F(Terminy, TheComplaintsListShowsTheExpectedDateInItsColourAndFiltersTheOve
     }
     // Other columns keep their looks.
     EXPECT_FALSE(cell(*list, 2, u"PREDMET"_s).font.bold());
+    // On the selected row the state shows as the cell's background, under a
+    // text that stays readable.
+    const QColor selection = list->gr1->palette().color(QPalette::Active, QPalette::Highlight);
+    const TCellStyle overdueSelected = cell(*list, 2, u"DATUM_PREDPOKLADANY"_s, selection);
+    EXPECT_NE(overdueSelected.background, selection);
+    EXPECT_EQ(overdueSelected.text, QColor(Qt::white));
+    EXPECT_TRUE(overdueSelected.font.bold());
+    const TCellStyle nearSelected = cell(*list, 3, u"DATUM_PREDPOKLADANY"_s, selection);
+    EXPECT_NE(nearSelected.background, selection);
+    EXPECT_EQ(nearSelected.text, QColor(Qt::black));
+    // The column is fitted by the bold font, so a bold date shows whole.
+    QFont bold = list->gr1->font();
+    bold.setBold(true);
+    EXPECT_GT(column->Width, QFontMetrics(bold).horizontalAdvance(u"02.07.2026"_s) + 4);
 
     list->eLenPoTermine->setChecked(true);
     list->Refresh();
@@ -250,7 +265,7 @@ protected:
     }
 };
 
-TEST_F(HlavneOknoTerminy, TheLineCountsAfterConnectingOpensTheOverdueAndCountsAgainWhenTheListCloses)
+TEST_F(HlavneOknoTerminy, TheLineCountsAfterConnectingOpensTheOverdueByKeysAndCountsAgainWhenTheListCloses)
 {
     complaint(1, 0, 0, 5, 2);
     complaint(2, 5, 0, 45, -5);
@@ -268,7 +283,8 @@ TEST_F(HlavneOknoTerminy, TheLineCountsAfterConnectingOpensTheOverdueAndCountsAg
         exec(u"update reklamacie set stav=3 where jedin=1"_s);
         key(Qt::Key_Escape);
     });
-    main->lblPoTermine->Open(u"btnReklamacie"_s);
+    // R opens the overdue complaints, as a click on their count does.
+    QTest::keyClick(main.get(), Qt::Key_R);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->lblPoTermine->PlainText(), u"Po termíne: reklamácie 1, servis 1"_s);
 
@@ -278,8 +294,11 @@ TEST_F(HlavneOknoTerminy, TheLineCountsAfterConnectingOpensTheOverdueAndCountsAg
         exec(u"update reklamacie set vratene_zakaznikovi=1 where jedin=2"_s);
         key(Qt::Key_Escape);
     });
-    main->lblPoTermine->Open(u"btnServis"_s);
+    QTest::keyClick(main.get(), Qt::Key_S);
     EXPECT_FALSE(main->lblPoTermine->isVisible()) << "nothing overdue: no line";
+    // With nothing overdue the keys open nothing.
+    QTest::keyClick(main.get(), Qt::Key_R);
+    QTest::keyClick(main.get(), Qt::Key_S);
     EXPECT_TRUE(presenter.empty());
 }
 
@@ -291,7 +310,10 @@ TEST_F(HlavneOknoTerminy, AWorkstationWithoutTheComplaintsRightCountsOnlyService
         platform::computerName()));
     auto main = openMain();
     EXPECT_EQ(main->lblPoTermine->PlainText(), u"Po termíne: reklamácie 0, servis 1"_s);
-    // A link to a list the workstation may not open is refused like its button.
+    // The key of a count of nothing opens nothing; a link to a list the
+    // workstation may not open is refused like its button.
+    QTest::keyClick(main.get(), Qt::Key_R);
+    EXPECT_TRUE(presenter.empty());
     main->lblPoTermine->Open(u"btnReklamacie"_s);
     EXPECT_EQ(presenter.count(), 1);
     EXPECT_TRUE(main->isVisible());

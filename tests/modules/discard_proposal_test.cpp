@@ -7,7 +7,10 @@
 #include "core/program_config.h"
 #include "framework/report/print_window.h"
 #include "modules/mail/discard_proposal.h"
+#include "modules/mail/discard_record.h"
+#include "platform/computer_name.h"
 #include "modules/mail/list_window.h"
+#include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "tests/modules/module_fixture.h"
@@ -110,6 +113,50 @@ TEST_F(Vyradenie, TheProposalGroupsTheDueEntriesByMarkWithTheirYearsAndCounts)
         key(Qt::Key_Escape);
     });
     EXPECT_EQ(shredded(), u"4"_s) << "looking flags nothing";
+}
+
+// The period each entry was filed with, not the one its mark has now.
+TEST_F(Vyradenie, EachEntryIsProposedUnderThePeriodItWasFiledWith)
+{
+    exec(u"update posta set lehota_skartacie=10 where jedin=7"_s);
+    proposal(QDate(2023, 12, 31), [](TfrmEPostaVyradenie& p) {
+        QStringList rows;
+        p.gr1->WalkDataSet([&] {
+            rows << u"%1 %2 %3"_s.arg(field(p, u"SKRATKA"_s), field(p, u"LEHOTA"_s), field(p, u"POCET"_s));
+        });
+        // ZML's own period is 10 years; entry 6 was filed with 5.
+        EXPECT_EQ(rows, (QStringList{u"BEZ 5 3"_s, u"ZML 5 1"_s, u"ZML 10 1"_s}));
+        EXPECT_EQ(p.Total(), 5);
+        key(Qt::Key_Escape);
+    });
+}
+
+// A day after today would propose entries still within their period: asked
+// first with their count, No the default and back to today.
+TEST_F(Vyradenie, ADayAfterTodayAsksWithTheEntriesStillRetainedAndNoKeepsToday)
+{
+    const QDate today = QDate::currentDate();
+    post(9, 2025, 8, 2, u"2025-01-01"_s, today.addDays(30).toString(Qt::ISODate));
+    post(10, 2025, 9, 2, u"2025-02-01"_s, today.addDays(60).toString(Qt::ISODate));
+    post(11, 2025, 10, 2, u"2025-03-01"_s, today.addDays(400).toString(Qt::ISODate));
+    const int due = scalar(u"select count(*) from posta where skartovany=0 and datum_skartacie<=current_date"_s).toInt();
+    presenter.answer(mrNo);
+    proposal(today.addDays(90), [&](TfrmEPostaVyradenie& p) {
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        EXPECT_TRUE(presenter.last().text.contains(u"2 záznamov"_s)) << presenter.last().text.toStdString();
+        EXPECT_EQ(p.KuDnu(), today) << "No keeps today";
+        EXPECT_EQ(p.Total(), due);
+
+        presenter.answer(mrYes);
+        p.eKuDnu->setDate(today.addDays(90));
+        p.Refresh();
+        EXPECT_EQ(presenter.count(), 2);
+        EXPECT_EQ(p.Total(), due + 2);
+        p.Refresh();
+        EXPECT_EQ(presenter.count(), 2) << "the day agreed to asks no more";
+        key(Qt::Key_Escape);
+    });
 }
 
 TEST_F(Vyradenie, VyraditAsksWithNoAsDefaultThenFlagsExactlyTheProposedEntries)
@@ -230,6 +277,125 @@ TEST_F(Vyradenie, TheProposalPrintsWithItsDayGroupsTotalAndSignatureLine)
     EXPECT_LT(text.indexOf(u"BEZ"_s), text.indexOf(u"ZML"_s));
     EXPECT_FALSE(text.contains(u"OZN"_s));
     EXPECT_EQ(shredded(), u"4"_s) << "printing flags nothing";
+}
+
+// The record of each discard: written with the flags, listed newest first,
+// printed as the protocol.
+class VyradenieZaznam : public Vyradenie {
+protected:
+    void discard(QDate day)
+    {
+        proposal(day, [this](TfrmEPostaVyradenie& p) {
+            presenter.answer(mrYes);
+            p.btnVyradit->click();
+            key(Qt::Key_Escape);
+        });
+    }
+    // "2010/7 ZML 5 list 6": each copied entry of a record, in year and number order.
+    QStringList copied(int record)
+    {
+        QStringList rows;
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        q.sql << u"select rok,cislo,znacka,lehota_skartacie,popis from posta_vyradenie_zaznamy"_s
+              << u"where vyradenie=%1 order by rok,cislo"_s.arg(record);
+        for (q.execute(); !q.eof(); q.next())
+            rows << u"%1/%2 %3 %4 %5"_s.arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                                            q.field(3).asString(), q.field(4).asString());
+        t.commit();
+        return rows;
+    }
+    int records() { return scalar(u"select count(*) from posta_vyradenie"_s).toInt(); }
+};
+
+TEST_F(VyradenieZaznam, EveryDiscardKeepsWhenWhereTheDayAndACopyOfItsEntries)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    discard(QDate(2023, 12, 31));
+    ASSERT_EQ(records(), 1);
+    EXPECT_EQ(scalar(u"select ku_dnu from posta_vyradenie"_s).toDate(), QDate(2023, 12, 31));
+    EXPECT_EQ(scalar(u"select pocet from posta_vyradenie"_s).toInt(), 5);
+    EXPECT_EQ(scalar(u"select computer_name from posta_vyradenie"_s).toString(), platform::computerName());
+    EXPECT_GE(scalar(u"select datum from posta_vyradenie"_s).toDateTime(), before);
+    const int first = scalar(u"select jedin from posta_vyradenie"_s).toInt();
+    EXPECT_EQ(copied(first), (QStringList{u"2010/7 ZML 5 list 6"_s, u"2012/9 ZML 5 list 7"_s, u"2015/1 BEZ 5 list 1"_s,
+                                          u"2016/4 BEZ 5 list 2"_s, u"2017/2 BEZ 5 list 3"_s}));
+
+    // The copy stays what was discarded, whatever the book does later.
+    exec(u"update posta set popis='prepísané' where jedin=6"_s);
+    exec(u"update posta_znacky set skratka='ZM2' where jedin=2"_s);
+    EXPECT_EQ(copied(first).first(), u"2010/7 ZML 5 list 6"_s);
+
+    discard(QDate(2024, 3, 1));
+    EXPECT_EQ(records(), 2);
+    EXPECT_EQ(scalar(u"select pocet from posta_vyradenie where jedin<>%1"_s.arg(first)).toInt(), 1);
+}
+
+TEST_F(VyradenieZaznam, AFailureWhileTheRecordIsWrittenLeavesNeitherTheFlagsNorTheRecord)
+{
+    // Another workstation holds the key the third copied entry is about to take.
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query hold(*other, holder);
+    hold.sql << u"insert into posta_vyradenie (jedin) values (900)"_s;
+    hold.execute();
+    hold.close();
+    hold.sql = QStringList{u"insert into posta_vyradenie_zaznamy (jedin, vyradenie) values (3, 900)"_s};
+    hold.execute();
+
+    proposal(QDate(2023, 12, 31), [&](TfrmEPostaVyradenie& p) {
+        presenter.answer(mrYes);
+        // Rolled back, then on to the error report as any error the program has no words for.
+        EXPECT_THROW(p.btnVyraditClick(), fb::Error);
+        EXPECT_EQ(shredded(), u"4"_s) << "no flag without its record";
+        EXPECT_EQ(records(), 0) << "no record without its flags";
+        EXPECT_EQ(scalar(u"select count(*) from posta_vyradenie_zaznamy"_s).toInt(), 0);
+        EXPECT_EQ(p.Total(), 5);
+
+        holder.rollback();
+        presenter.answer(mrYes);
+        p.btnVyradit->click();
+        EXPECT_EQ(shredded(), u"1,2,3,4,6,7"_s);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(records(), 1);
+    EXPECT_EQ(scalar(u"select count(*) from posta_vyradenie_zaznamy"_s).toInt(), 5);
+}
+
+TEST_F(VyradenieZaznam, TheRecordsListNewestFirstAndPrintAsTheProtocolWithTheFirm)
+{
+    discard(QDate(2023, 12, 31));
+    discard(QDate(2024, 3, 1));
+    exec(u"update posta_vyradenie set datum=dateadd(-1 day to datum) where pocet=5"_s);
+    exec(u"execute procedure nastavenia_zapis('FIRMA_NAZOV','Vovezaduva s.r.o.',0)"_s);
+    exec(u"execute procedure nastavenia_zapis('FIRMA_ICO','12345678',0)"_s);
+    const QString pdf = tempPath(u"protokol.pdf"_s);
+    proposal(QDate(2024, 3, 1), [&](TfrmEPostaVyradenie& p) {
+        expect<TfrmEPostaVyradenia>([&](TfrmEPostaVyradenia& records) {
+            EXPECT_EQ(records.windowTitle(), u"Záznamy o vyradení registratúrnych záznamov"_s);
+            QStringList counts;
+            records.gr1->WalkDataSet([&] { counts << field(records, u"POCET"_s); });
+            EXPECT_EQ(counts, (QStringList{u"1"_s, u"5"_s})) << "newest first";
+            ASSERT_TRUE(records.Locate(1));
+            records.gr1->setFocus();
+            expectPrintToPdf(pdf, [](TfrmTlac& tlac) {
+                EXPECT_EQ(tlac.frReport1.title, u"Protokol o vyradení registratúrnych záznamov"_s);
+            });
+            key(Qt::Key_T);
+            key(Qt::Key_Escape);
+        });
+        EXPECT_EQ(p.btnZaznamy->text(), u"&Záznamy o vyradení"_s);
+        key(Qt::Key_Z);
+        key(Qt::Key_Escape);
+    });
+    const QString text = pdfText(pdf);
+    for (const QString& s : {u"Protokol o vyradení registratúrnych záznamov"_s, u"Vovezaduva s.r.o."_s,
+                             u"IČO: 12345678"_s, u"31.12.2023"_s, u"list 6"_s, u"list 3"_s, u"Vyradenie schválil"_s,
+                             u"Zničenie záznamov vykonal"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"list 8"_s)) << "only the record printed";
+    EXPECT_TRUE(text.contains(QRegularExpression(u"Počet vyradených záznamov:\\s+5"_s))) << text.toStdString();
 }
 
 } // namespace

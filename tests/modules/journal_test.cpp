@@ -8,10 +8,14 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
+#include "framework/report/print_window.h"
 #include "modules/journal/breakdown.h"
+#include "modules/journal/cash_book.h"
 #include "modules/journal/document_types.h"
 #include "modules/journal/journal_form.h"
 #include "modules/journal/journal_list.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 #include "shell/main_window.h"
 #include "tests/modules/module_fixture.h"
 
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -69,6 +74,22 @@ protected:
             t << (l ? l->text() : u"<none>"_s);
         }
         return t;
+    }
+
+    // A new entry's form (type 1, partner 1, the category) run modally
+    // through act; how it closed.
+    int runNewEntry(int clenenie, const std::function<void(TfrmEDennikPridaj&)>& act)
+    {
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = framework::emAdd;
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            f.eDBClenenie->FindIt(clenenie);
+            act(f);
+        });
+        return framework::ExecModal(f);
     }
 
     QString row(int jedin)
@@ -138,6 +159,22 @@ TEST_F(Financie, TheStatusBarTotalsTheWholeListExactlyInTheRegionalFormat)
                                              u"Výdaje: "_s + money(c.vydaj), u"Zostatok: "_s + money(c.zostatok), QString()}))
             << c.name;
     }
+}
+
+// An amount wider than most shows whole in the fitted list, with its
+// thousands separators, never cut to its last digits.
+TEST_F(Financie, TheWidestAmountShowsWholeInTheFittedList)
+{
+    for (int i = 1; i <= 10; ++i)
+        entry(i, u"12.50"_s, kNull);
+    entry(11, u"999999999.99"_s, kNull);
+    auto list = openList<TfrmEDennik>();
+    ASSERT_TRUE(list->Locate(11));
+    const int column = 5;
+    ASSERT_EQ(list->gr1->Column(column)->FieldName, u"PRIJEM"_s);
+    const QString shown = list->gr1->model()->index(list->ibList->recNo(), column).data().toString();
+    EXPECT_EQ(shown, QLocale().toString(999999999.99, 'f', 2));
+    EXPECT_GE(list->gr1->Column(column)->Width, QFontMetrics(list->gr1->font()).horizontalAdvance(shown) + 8);
 }
 
 TEST_F(Financie, TotalsFollowTheFilterAndTheMarkedOnlyView)
@@ -423,33 +460,117 @@ TEST_F(Financie, RefusedAmountsWriteNothing)
         long code;          // the message number shown on saving; 0: a text message
         QString message;    // the start of a text message
     } cases[] = {
-        {"negative", [](TfrmEDennikPridaj&) { type(u"-5"_s); }, 1036, {}},
+        // Put there past the typing guard, which refuses a typed minus at once.
+        {"negative", [](TfrmEDennikPridaj& f) { f.eDBPrijem->setValue(-5); }, 1036, {}},
         {"over the column's range", [](TfrmEDennikPridaj&) { type(u"1000000000"_s); }, 0,
          u"Zadaná hodnota je väčšia ako povolená."_s},
     };
     for (const Case& c : cases) {
         presenter.clear();
-        TfrmEDennikPridaj f(db.db());
-        f.ClearAll();
-        f.Tag = framework::emAdd;
-        expectModal([&](QDialog&) {
-            f.eDBDruhDokladu->FindIt(1);
-            f.eDBAdresar->FindIt(1);
-            f.eDBClenenie->FindIt(3);
+        const int closed = runNewEntry(3, [&](TfrmEDennikPridaj& f) {
             f.eDBPrijem->setFocus();
             c.act(f);
             key(Qt::Key_F12);
             EXPECT_TRUE(f.isVisible()) << c.name;
             EXPECT_EQ(focused(), f.eDBPrijem) << c.name;
-            key(Qt::Key_Escape);
+            f.btnNezapis->click();
         });
-        EXPECT_EQ(framework::ExecModal(f), mrCancel);
+        EXPECT_EQ(closed, mrCancel);
         ASSERT_FALSE(presenter.empty()) << c.name;
         if (c.code)
             EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
         else
             EXPECT_TRUE(presenter.last().text.startsWith(c.message)) << presenter.last().text.toStdString();
         EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 0) << c.name;
+    }
+}
+
+// A minus typed into either amount is refused as it is typed, with the
+// message; the junk around it never reaches the stored amount.
+TEST_F(Financie, AMinusTypedIntoAnAmountIsRefusedAtOnce)
+{
+    for (const bool prijem : {true, false}) {
+        presenter.clear();
+        const int closed = runNewEntry(prijem ? 1 : 2, [&](TfrmEDennikPridaj& f) {
+            TIBCurrencyEdit* amount = prijem ? f.eDBPrijem : f.eDBVydaj;
+            ASSERT_TRUE(amount->isVisible());
+            amount->setFocus();
+            type(u"abc-12,5x"_s);
+            EXPECT_EQ(codes(), QList<long>{1036}) << prijem;
+            EXPECT_EQ(amount->text(), u"12,5"_s);
+            key(Qt::Key_F12);
+        });
+        EXPECT_EQ(closed, mrOk);
+    }
+    EXPECT_EQ(scalar(u"select list(coalesce(cast(prijem as varchar(20)), '-') || '/' || "
+                     "coalesce(cast(vydaj as varchar(20)), '-'), ' ') from (select prijem, vydaj from dennik order by jedin)"_s)
+                  .toString(),
+              u"12.50/- -/12.50"_s);
+}
+
+// An amount typed for one kind of movement and then a category of the other
+// kind: the amount moves to the column offered, and the user is told; an
+// entry without any amount is refused.
+TEST_F(Financie, AnAmountTheCategoryNoLongerOffersMovesWithAWordAndNoAmountIsRefused)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        const char* typedInto;  // the amount typed before the category: Príjem or Výdaj, or none
+        int category;           // chosen afterwards (by its list)
+        long message;           // shown on the change, or on saving; 0: none
+        QString stored;         // prijem|vydaj; empty: nothing saved
+    } cases[] = {
+        {"paid, then an income category", framework::emAdd, "Výdaj", 1, 1063, u"40.00|-"_s},
+        {"received, then an expense category", framework::emAdd, "Príjem", 2, 1063, u"-|40.00"_s},
+        {"a correction of a received amount", framework::emEdit, nullptr, 2, 1063, u"-|25.00"_s},
+        {"no amount at all", framework::emAdd, nullptr, 3, 1065, {}},
+        {"no amount in an income category", framework::emAdd, nullptr, 1, 1065, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"delete from dennik"_s);
+        entry(1, u"25.00"_s, kNull);
+        presenter.clear();
+        TfrmEDennikPridaj f(db.db());
+        f.ClearAll();
+        f.Tag = c.mode;
+        f.RecordId = c.mode == framework::emEdit ? 1 : 0;
+        const bool saved = !c.stored.isEmpty();
+        expectModal([&](QDialog&) {
+            f.eDBDruhDokladu->FindIt(1);
+            f.eDBAdresar->FindIt(1);
+            if (c.typedInto) {
+                TIBCurrencyEdit* first = QLatin1String(c.typedInto) == QLatin1String("Výdaj") ? f.eDBVydaj : f.eDBPrijem;
+                first->setFocus();
+                type(u"40"_s);
+            }
+            f.eDBPopis->setFocus();
+            expect<TfrmCDennikClenenie>([&](TfrmCDennikClenenie& list) {
+                ASSERT_TRUE(list.Locate(c.category));
+                list.gr1->setFocus();
+                key(Qt::Key_Return);
+            });
+            f.btnDBClenenie->click();
+            if (c.message == 1063) {
+                ASSERT_EQ(codes(), QList<long>{1063}) << "told at once";
+                EXPECT_TRUE(presenter.last().text.contains(c.typedInto ? u"40,00"_s : u"25,00"_s))
+                    << presenter.last().text.toStdString();
+            }
+            key(Qt::Key_F12);
+            EXPECT_EQ(f.isVisible(), !saved);
+            if (!saved) {
+                EXPECT_EQ(codes(), QList<long>{c.message});
+                EXPECT_TRUE(focused() == f.eDBPrijem || focused() == f.eDBVydaj);
+                key(Qt::Key_Escape);
+            }
+        });
+        framework::ExecModal(f);
+        const QString last = scalar(u"select first 1 coalesce(prijem,'-')||'|'||coalesce(vydaj,'-') from dennik "
+                                    "order by jedin desc"_s)
+                                 .toString();
+        EXPECT_EQ(last, saved ? c.stored : u"25.00|-"_s);
+        EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), c.mode == framework::emAdd && saved ? 2 : 1);
     }
 }
 
@@ -524,7 +645,7 @@ TEST_F(Financie, AMissingTypePartnerOrCategoryKeepsTheFormOpen)
         key(Qt::Key_F12);
         EXPECT_EQ(focused(), f.eDBClenenie);
         EXPECT_EQ(codes(), (QList<long>{1001, 1001, 1001}));
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from dennik"_s).toInt(), 0);
@@ -695,6 +816,7 @@ TEST_F(Financie, TheWarningShowsOnceAnEntryUsesTheCategoryAndDeletingItLeavesEnt
     presenter.answer(mrYes);
     key(Qt::Key_Delete);
     EXPECT_TRUE(codes().isEmpty());
+    EXPECT_TRUE(presenter.last().text.contains(u"„Nájom“ používa 1 záznamov"_s)) << presenter.last().text.toStdString();
     EXPECT_EQ(scalar(u"select count(*) from dennik_clenenie where jedin=2"_s).toInt(), 0);
 
     auto journal = openList<TfrmEDennik>();
@@ -702,6 +824,44 @@ TEST_F(Financie, TheWarningShowsOnceAnEntryUsesTheCategoryAndDeletingItLeavesEnt
     EXPECT_TRUE(field(*journal, u"CLENENIE"_s).isEmpty());
     journal->eDBClenenie->FindIt(2);
     EXPECT_TRUE(journal->eDBClenenie->GetSKeyValue().isNull()) << "the filter no longer offers it";
+}
+
+// Deleting categories asks with the number of entries that lose theirs (No
+// the default); an unused one gets the usual question.
+TEST_F(Financie, DeletingCategoriesInUseAsksWithTheNumberOfEntriesThatLoseThem)
+{
+    entry(1, kNull, u"300.00"_s, 1, 2, u"2"_s);
+    entry(2, kNull, u"100.00"_s, 1, 2, u"2"_s);
+    entry(3, u"50.00"_s, kNull, 1, 1, u"1"_s);
+    struct Case {
+        QList<int> marked;  // none: the current row, the first key
+        QString question;   // its start
+        int defaultResult;
+    } cases[] = {
+        {{3}, u"Naozaj vymazať označený záznam?"_s, mrYes},
+        {{2}, u"Členenie „Nájom“ používa 2 záznamov vo financiách"_s, mrNo},
+        {{1, 2}, u"Členenie „Tržby, Nájom“ používa 3 záznamov vo financiách"_s, mrNo},
+    };
+    auto list = openList<TfrmCDennikClenenie>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        presenter.clear();
+        list->gr1->UnCheckAll();
+        ASSERT_TRUE(list->Locate(c.marked.first()));
+        if (c.marked.size() > 1) {
+            for (int k : c.marked) {
+                ASSERT_TRUE(list->Locate(k));
+                list->gr1->CheckRow();
+            }
+        }
+        presenter.answer(mrNo);
+        list->gr1->setFocus();
+        key(Qt::Key_Delete);
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_TRUE(presenter.last().text.startsWith(c.question)) << presenter.last().text.toStdString();
+        EXPECT_EQ(presenter.last().defaultResult, c.defaultResult);
+        EXPECT_EQ(scalar(u"select count(*) from dennik_clenenie"_s).toInt(), 3) << "No deletes nothing";
+    }
 }
 
 TEST_F(Financie, WithoutTheRightToCorrectACategoryOkChangesNothing)
@@ -717,6 +877,133 @@ TEST_F(Financie, WithoutTheRightToCorrectACategoryOkChangesNothing)
     });
     key(Qt::Key_O);
     EXPECT_EQ(scalar(u"select nazov from dennik_clenenie where jedin=1"_s).toString(), u"Tržby"_s);
+}
+
+// The cash book: the balance brought forward, the balance after each entry in
+// date order and the period's totals, exact to the cent.
+class Pokladna : public Financie {
+protected:
+    Pokladna()
+    {
+        // Keys out of date order, amounts that binary floating point cannot hold.
+        entry(1, u"1000.10"_s, kNull, 1, 1, u"3"_s, u"2024-01-15"_s);
+        entry(2, kNull, u"250.05"_s, 1, 2, u"3"_s, u"2024-01-31"_s);
+        entry(3, u"0.01"_s, kNull, 1, 1, u"3"_s, u"2024-01-31"_s);
+        entry(10, kNull, u"1000.00"_s, 2, 2, u"3"_s, u"2024-02-15"_s);
+        entry(11, u"100.00"_s, kNull, 1, 1, u"3"_s, u"2024-02-01"_s);
+        entry(12, kNull, u"40.50"_s, 3, 2, u"3"_s, u"2024-02-01"_s);
+        entry(13, u"0.10"_s, kNull, 1, 1, u"3"_s, u"2024-02-29"_s);
+        entry(14, u"0.10"_s, u"0"_s, 1, 1, u"3"_s, u"2024-02-29"_s);
+        entry(15, u"0.10"_s, kNull, 1, 1, u"3"_s, u"2024-02-29"_s);
+        entry(20, u"5.00"_s, kNull, 1, 1, u"3"_s, u"2024-03-01"_s);
+    }
+
+    // "11 850.06": each entry's key and the balance after it, in the book's order.
+    QStringList book(const modules::journal::CashBookPeriod& period)
+    {
+        QStringList rows;
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        const framework::ListQuery query = modules::journal::CashBookQuery(period);
+        q.sql = query.lines;
+        for (const auto& [name, value] : query.params)
+            q.setParam(name, value);
+        for (q.execute(); !q.eof(); q.next())
+            rows << q.field(u"JEDIN"_s).asString() + u" "_s + q.field(u"ZOSTATOK"_s).asString();
+        q.close();
+        t.commit();
+        return rows;
+    }
+    modules::journal::CashBookTotals totals(const modules::journal::CashBookPeriod& period)
+    {
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        const auto result = modules::journal::ReadCashBookTotals(q, period);
+        t.commit();
+        return result;
+    }
+};
+
+TEST_F(Pokladna, TheBookCarriesTheBalanceAcrossThePeriodsBoundaryToTheCent)
+{
+    struct Case {
+        QDate od, po;
+        QStringList rows;
+        qint64 prevod, prijmy, vydaje;
+    };
+    const Case cases[] = {
+        {QDate(2024, 2, 1), QDate(2024, 2, 29),
+         {u"11 850.06"_s, u"12 809.56"_s, u"10 -190.44"_s, u"13 -190.34"_s, u"14 -190.24"_s, u"15 -190.14"_s},
+         75006, 10030, 104050},
+        // No start: nothing is brought forward.
+        {QDate(), QDate(2024, 1, 31), {u"1 1000.10"_s, u"2 750.05"_s, u"3 750.06"_s}, 0, 100011, 25005},
+        // No end: everything from the start on.
+        {QDate(2024, 3, 1), QDate(), {u"20 -185.14"_s}, -19014, 500, 0},
+        // A period without entries still knows its balance.
+        {QDate(2024, 4, 1), QDate(2024, 4, 30), {}, -18514, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const modules::journal::CashBookPeriod period{c.od, c.po};
+        SCOPED_TRACE(c.od.toString(Qt::ISODate).toStdString() + " .. " + c.po.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(book(period), c.rows);
+        const auto t = totals(period);
+        EXPECT_EQ(t.prevod, c.prevod);
+        EXPECT_EQ(t.prijmy, c.prijmy);
+        EXPECT_EQ(t.vydaje, c.vydaje);
+        EXPECT_EQ(t.pocet, c.rows.size());
+        if (!c.rows.isEmpty()) {  // the closing balance is the last entry's
+            EXPECT_EQ(t.zostatok(), qRound64(c.rows.last().section(u' ', 1).toDouble() * 100));
+        }
+    }
+}
+
+TEST_F(Pokladna, TPrintsTheBookOfTheFilteredPeriodWithItsTotals)
+{
+    exec(u"execute procedure nastavenia_zapis('FIRMA_NAZOV','Vovezaduva s.r.o.',0)"_s);
+    auto list = openList<TfrmEDennik>();
+    EXPECT_TRUE(list->btnTlac->isVisible());
+    // The filter's dates the wrong way round: the book takes them in order.
+    list->eDBDatum->setDate(QDate(2024, 2, 29));
+    list->eDBDatum2->setDate(QDate(2024, 2, 1));
+    const QString pdf = tempPath(u"pokladna.pdf"_s);
+    QList<QPair<QString, QVariant>> variables;
+    expectPrintToPdf(pdf, [&](TfrmTlac& tlac) {
+        EXPECT_EQ(tlac.frReport1.title, u"Pokladničná kniha"_s);
+        variables = tlac.frReport1.variables;
+    });
+    list->gr1->setFocus();
+    key(Qt::Key_T);
+    const QMap<QString, QString> v = [&] {
+        QMap<QString, QString> m;
+        for (const auto& [name, value] : variables)
+            m[name] = value.toString();
+        return m;
+    }();
+    EXPECT_EQ(v.value(u"OD"_s), u"01.02.2024"_s);
+    EXPECT_EQ(v.value(u"DO"_s), u"29.02.2024"_s);
+    EXPECT_EQ(v.value(u"PREVOD"_s), u"750,06"_s);
+    EXPECT_EQ(v.value(u"PRIJMY"_s), u"100,30"_s);
+    EXPECT_EQ(v.value(u"VYDAJE"_s), QLocale().toString(1040.50, 'f', 2));
+    EXPECT_EQ(v.value(u"KONECNY_ZOSTATOK"_s), u"-190,14"_s);
+    EXPECT_EQ(v.value(u"POCET"_s), u"6"_s);
+
+    const QString text = pdfText(pdf);
+    for (const QString& s : {u"Vovezaduva s.r.o."_s, u"Pokladničná kniha"_s, u"od 01.02.2024 do 29.02.2024"_s,
+                             u"750,06"_s, u"850,06"_s, u"-190,44"_s, u"Konečný zostatok"_s, u"-190,14"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"5,00"_s)) << "March is not in February's book";
+
+    // Saved as CSV the rows keep their running balance.
+    const QString csv = tempPath(u"pokladna.csv"_s);
+    expectPrintTo(csv, report::ExportFormat::Csv);
+    key(Qt::Key_T);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString rows = QString::fromUtf8(file.readAll());
+    for (const QString& s : {u"850,06"_s, u"-190,44"_s, u"-190,14"_s, u"Konečný zostatok"_s})
+        EXPECT_TRUE(rows.contains(s)) << s.toStdString() << "\n" << rows.toStdString();
 }
 
 } // namespace

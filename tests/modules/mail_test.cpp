@@ -139,7 +139,7 @@ TEST_F(Posta, TheNumberIsTheYearsNextAndFollowsTheYearTyped)
             EXPECT_EQ(focused(), f.eDBCislo);
             EXPECT_EQ(f.eDBCislo->AsInteger(), c.cislo) << c.rok;
         }
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
 }
@@ -175,6 +175,80 @@ TEST_F(Posta, TheShreddingDateIsTheDatePlusTheMarksPeriodInYears)
     }
     EXPECT_FALSE(form.eDBLehotaSkartacie->focusPolicy() & Qt::TabFocus) << "the period is the mark's while adding";
     form.close();
+}
+
+// F12 or F11 pressed while still in a field that another value is worked out
+// from: the row stored is what the form shows, never what it showed before.
+TEST_F(Posta, SavingFromAFieldJustChangedStoresTheValuesWorkedOutFromWhatTheFormShows)
+{
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char* field;
+        bool correcting;
+        std::function<void(TfrmEPostaPridaj&)> change;
+        QString stored;  // rok/cislo/lehota/datum/datum_skartacie of the row saved
+    } cases[] = {
+        {"year", false, [](TfrmEPostaPridaj& f) {
+             f.eDBRok->setFocus();
+             f.eDBRok->selectAll();
+             type(u"2022"_s);
+         }, u"2022/4/5/%1/%2"_s.arg(today.toString(Qt::ISODate), today.addYears(5).toString(Qt::ISODate))},
+        {"date", false, [](TfrmEPostaPridaj& f) {
+             f.eDBDatum->setFocus();
+             f.eDBDatum->selectAll();
+             type(u"01012020"_s);
+         }, u"%1/1/5/2020-01-01/2025-01-01"_s.arg(today.year())},
+        {"mark by its button", false, [this](TfrmEPostaPridaj& f) {
+             f.eDBPopis->setFocus();
+             expect<TfrmCPostaZnacky>([](TfrmCPostaZnacky& list) {
+                 ASSERT_TRUE(list.Locate(2));
+                 list.gr1->setFocus();
+                 key(Qt::Key_Return);
+             });
+             f.btnDBPostaZnacka->click();
+             EXPECT_EQ(f.eDBLehotaSkartacie->AsInteger(), 10) << "the mark's period at once";
+             EXPECT_EQ(focused(), f.eDBPopis);
+         }, u"%1/1/10/%2/%3"_s.arg(today.year()).arg(today.toString(Qt::ISODate), today.addYears(10).toString(Qt::ISODate))},
+        {"date of a correction", true, [](TfrmEPostaPridaj& f) {
+             f.eDBDatum->setFocus();
+             f.eDBDatum->selectAll();
+             type(u"01012020"_s);
+         }, u"2022/3/5/2020-01-01/2025-01-01"_s},
+        {"period of a correction", true, [](TfrmEPostaPridaj& f) {
+             f.eDBLehotaSkartacie->setFocus();
+             f.eDBLehotaSkartacie->selectAll();
+             type(u"3"_s);
+         }, u"2022/3/3/2022-06-15/2025-06-15"_s},
+    };
+    auto list = openList<TfrmEPosta>();
+    for (const Case& c : cases) {
+        for (const int saveKey : {Qt::Key_F12, Qt::Key_F11}) {
+            SCOPED_TRACE(std::string(c.field) + (saveKey == Qt::Key_F12 ? " F12" : " F11"));
+            exec(u"delete from posta"_s);
+            post(1, 2022, 3, u"2022-06-15"_s);
+            list->Refresh();
+            expect<TfrmEPostaPridaj>([&](TfrmEPostaPridaj& f) {
+                if (!c.correcting) {
+                    f.eDBPostaZnacka->FindIt(1);
+                    f.eDBPostaZnackaExit();
+                    fillRequired(f);
+                }
+                c.change(f);
+                // F11 goes on with a new entry; a correction of the last row ends there.
+                if (saveKey == Qt::Key_F11 && !c.correcting)
+                    expect<TfrmEPostaPridaj>([](TfrmEPostaPridaj&) { key(Qt::Key_Escape); });
+                key(saveKey);
+                EXPECT_FALSE(f.isVisible()) << "saved";
+            });
+            list->gr1->setFocus();
+            key(c.correcting ? Qt::Key_O : Qt::Key_P);
+            EXPECT_EQ(scalar(u"select first 1 rok||'/'||cislo||'/'||lehota_skartacie||'/'||datum||'/'||datum_skartacie "
+                             "from posta order by jedin desc"_s)
+                          .toString(),
+                      c.stored);
+            EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+        }
+    }
 }
 
 TEST_F(Posta, ASeriesOfAdditionsStoresEachEntryAndCarriesTheRememberedValues)
@@ -556,9 +630,10 @@ TEST_F(Posta, AMarkInUseIsNotDeletedAndChangingItsPeriodLeavesStoredPost)
     EXPECT_EQ(scalar(u"select lehota_skartacie from posta"_s).toInt(), 5);
     auto list = openList<TfrmCPostaZnacky>();
     ASSERT_TRUE(list->Locate(1));
-    // No message of the module belongs to it: the general error report takes it.
+    // The program's own words, never the engine's.
     presenter.answer(mrYes);
-    EXPECT_THROW(list->btnVymazClick(), fb::Error);
+    list->btnVymazClick();
+    EXPECT_EQ(codes(), QList<long>{2020});
     EXPECT_EQ(scalar(u"select count(*) from posta_znacky where jedin=1"_s).toInt(), 1);
     list->Refresh();
     EXPECT_TRUE(keys(*list).contains(1));

@@ -8,6 +8,7 @@
 #include "framework/grid/data_set.h"
 #include "framework/forms/list_window.h"
 #include "framework/forms/list_window_support.h"
+#include "framework/report/print_window.h"
 #include "platform/user_store.h"
 #include "core/access_rights.h"
 #include "core/kvo_unit.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -158,6 +160,37 @@ protected:
     }
 
     QString tempPath(const QString& name) const { return m_dir.filePath(name); }
+
+    // The next print window prepares its report from its template and saves it
+    // as the PDF pdf (check looks at the window first), then closes as printed.
+    void expectPrintToPdf(const QString& pdf, std::function<void(TfrmTlac&)> check = {})
+    {
+        expectPrintTo(pdf, report::ExportFormat::Pdf, std::move(check));
+    }
+    // The same in any format the preview saves.
+    void expectPrintTo(const QString& file, report::ExportFormat format, std::function<void(TfrmTlac&)> check = {})
+    {
+        expect<TfrmTlac>([file, format, check](TfrmTlac& tlac) {
+            if (check)
+                check(tlac);
+            tlac.LoadReport();
+            EXPECT_TRUE(tlac.loadError().isEmpty()) << tlac.loadError().toStdString();
+            QString error;
+            const auto prepared = tlac.frReport1.prepare(&error);
+            ASSERT_TRUE(prepared) << error.toStdString();
+            EXPECT_TRUE(prepared->exportTo(format, file, &error)) << error.toStdString();
+            tlac.accept();
+        });
+    }
+    // A PDF's text as pdftotext lays it out.
+    static QString pdfText(const QString& pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000))
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
 
     testsupport::TestDatabase db;
     testsupport::RecordingPresenter presenter;

@@ -364,6 +364,35 @@ TEST_F(ObjednavkyTlac, PrintsTheMarkedOrElseAllRowsOfTheViewWithTitleAndPages)
     EXPECT_FALSE(text.contains(u"montáž"_s));
 }
 
+// A memo three pages long goes on over the pages to its last line, and the
+// next order follows it.
+TEST_F(ObjednavkyTlac, AMemoLongerThanAPageIsPrintedWhole)
+{
+    QStringList lines;
+    for (int i = 1; i <= 180; ++i)
+        lines << u"Riadok %1 dlhej poznámky k objednávke"_s.arg(i, 3, 10, QLatin1Char('0'));
+    lines << u"Posledný riadok poznámky"_s;
+    order(1, 1, 2, u"montáž"_s, u"2024-03-05 08:30:00"_s, lines.join(u'\n'));
+    order(2, 2, 2, u"servis"_s, u"2024-03-06 08:30:00"_s, u"krátka"_s);
+    auto list = openList<TfrmEObjednavky>();
+    expectPrint();
+    key(Qt::Key_T);
+    const QString text = pdfText();
+    const int pages = int(text.count(u'\f'));
+    EXPECT_GE(pages, 4) << text.toStdString();
+    qsizetype at = 0;
+    for (int i = 1; i <= 180; ++i) {
+        const qsizetype next = text.indexOf(u"Riadok %1 "_s.arg(i, 3, 10, QLatin1Char('0')), at);
+        ASSERT_GT(next, at - 1) << "line " << i << " lost or out of order";
+        EXPECT_EQ(text.count(u"Riadok %1 "_s.arg(i, 3, 10, QLatin1Char('0'))), 1) << "line " << i << " printed once";
+        at = next;
+    }
+    const qsizetype last = text.indexOf(u"Posledný riadok poznámky"_s);
+    EXPECT_GT(last, at);
+    EXPECT_GT(text.indexOf(u"krátka"_s), last) << "the next order after the whole memo";
+    EXPECT_TRUE(text.contains(u"Strana %1 z %1"_s.arg(pages)));
+}
+
 TEST_F(ObjednavkyTlac, TheArchiveViewPrintsArchiveRows)
 {
     order(1, 1, 2, u"živá"_s);

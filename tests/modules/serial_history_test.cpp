@@ -105,6 +105,11 @@ TEST_F(Historia, EnterShowsTheCaseReadOnlyUnderItsModulesRight)
             EXPECT_EQ(f.RecordId, 1);
             EXPECT_EQ(f.eDBCislo->text(), u"SN-1"_s);
             EXPECT_TRUE(f.eDBCislo->ReadOnly());
+            // A view of one case: titled so, nothing to go on to.
+            EXPECT_EQ(f.windowTitle(), u"Zobrazenie reklamácie"_s);
+            EXPECT_TRUE(f.btnDalsi->isHidden());
+            key(Qt::Key_F11);
+            EXPECT_TRUE(f.isVisible()) << "F11 has no next case to go to";
             key(Qt::Key_Escape);
         });
         key(Qt::Key_Return);
@@ -161,7 +166,7 @@ TEST_F(Historia, LeavingTheSerialNumberShowsHowOftenItWasClaimedBefore)
             type(u"SN-2"_s);
             key(Qt::Key_Tab);
             EXPECT_FALSE(f.lblReklamovane->isVisible());
-            key(Qt::Key_Escape);
+            f.btnNezapis->click();
         });
         framework::ExecModal(f);
     }
@@ -183,12 +188,19 @@ TEST_F(Historia, LeavingTheSerialNumberShowsHowOftenItWasClaimedBefore)
         f.ClearAll();
         f.Tag = framework::emAdd;
         expect<TfrmEServisPridaj>([](TfrmEServisPridaj& f) {
+            const QSize size = f.size();
+            const QPoint field = f.eDBCislo->mapTo(&f, QPoint());
             f.eDBCislo->setFocus();
             type(u"SN-1"_s);
             key(Qt::Key_Tab);
-            EXPECT_EQ(f.lblReklamovane->text(), u"Reklamované už 1×"_s);
+            // Service counts its own jobs, and says so.
+            EXPECT_EQ(f.lblReklamovane->text(), u"V servise už 1×"_s);
             EXPECT_TRUE(f.lblReklamovane->isVisible());
-            key(Qt::Key_Escape);
+            // The label had its place: nothing of the form moves.
+            QApplication::processEvents();
+            EXPECT_EQ(f.size(), size);
+            EXPECT_EQ(f.eDBCislo->mapTo(&f, QPoint()), field);
+            f.btnNezapis->click();
         });
         framework::ExecModal(f);
     }

@@ -16,6 +16,8 @@
 
 #include <QToolButton>
 
+#include <deque>
+
 using namespace Qt::StringLiterals;
 using modulestest::key;
 using modulestest::type;
@@ -194,7 +196,8 @@ TEST_F(VyrobneCisla, ADeliveryTypedWithNextStartsEveryFormWithTheFirstOnesDelive
             EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toLongLong(), 2);
             EXPECT_EQ(f.eDBTyp->currentText(), u"Monitor 24\""_s);
             EXPECT_TRUE(f.eDBCislo->text().isEmpty());
-            f.eDBCislo->setFocus();
+            // The number is all there is left to type: no Tabs to it.
+            EXPECT_EQ(modulestest::focused(), f.eDBCislo);
             type(cislo);
             key(cislo.endsWith(u'3') ? Qt::Key_F12 : Qt::Key_F11);
         });
@@ -208,6 +211,55 @@ TEST_F(VyrobneCisla, ADeliveryTypedWithNextStartsEveryFormWithTheFirstOnesDelive
     EXPECT_EQ(framework::RememberedValue(&probe, u"eDBDatum"_s).toLongLong(), 45415);
 }
 
+// A number the register already holds for the same type (blanks and letter
+// case aside) asks first, No the default; numbers are stored trimmed.
+TEST_F(VyrobneCisla, ANumberAlreadyRegisteredForTheTypeAsksFirstAndNumbersAreStoredTrimmed)
+{
+    serial(1, 30, 1, u"Notebook"_s, u"SN-1"_s);
+    auto list = openList<TfrmEVyrobneCisla>();
+    const struct {
+        const char* name;
+        QString typ;
+        QString cislo;
+        std::deque<int> answers;
+        bool asks;
+        bool saved;
+    } cases[] = {
+        {"same_number_no_is_the_default", u"notebook"_s, u"  sn-1 "_s, {}, true, false},
+        {"same_number_yes", u"Notebook"_s, u" SN-1"_s, {mrYes}, true, true},
+        {"another_type", u"Monitor"_s, u"SN-1 "_s, {}, false, true},
+        {"a_longer_number", u"Notebook"_s, u"SN-10"_s, {}, false, true},
+    };
+    for (const auto& c : cases) {
+        presenter.clear();
+        presenter.answers = c.answers;
+        expect<TfrmEVyrobneCislaPridaj>([&](TfrmEVyrobneCislaPridaj& f) {
+            f.eDBAdresar->FindIt(2);
+            f.eDBTyp->setEditText(c.typ);
+            f.eDBCislo->setFocus();
+            type(c.cislo);
+            key(Qt::Key_F12);
+            if (!f.isVisible())
+                return;
+            EXPECT_FALSE(c.saved) << c.name;
+            EXPECT_EQ(modulestest::focused(), f.eDBCislo) << c.name;
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_P);
+        ASSERT_EQ(presenter.count(), c.asks ? 1 : 0) << c.name;
+        if (c.asks) {
+            EXPECT_TRUE(presenter.last().text.startsWith(
+                u"Výrobné číslo %1 typu %2 je už v evidencii"_s.arg(c.cislo.trimmed(), c.typ)))
+                << presenter.last().text.toStdString();
+            EXPECT_TRUE(presenter.last().text.contains(u"Alfa Distribúcia"_s)) << "whose it is";
+            EXPECT_EQ(presenter.last().defaultResult, mrNo);
+        }
+    }
+    EXPECT_EQ(scalar(u"select list(cislo, ',') from (select cislo from vyrobne_cisla where jedin>1 order by jedin)"_s)
+                  .toString(),
+              u"SN-1,SN-1,SN-10"_s);
+}
+
 TEST_F(VyrobneCisla, CancelAfterChoosingANewSupplierStillRemembersIt)
 {
     auto list = openList<TfrmEVyrobneCisla>();
@@ -215,7 +267,7 @@ TEST_F(VyrobneCisla, CancelAfterChoosingANewSupplierStillRemembersIt)
         f.eDBAdresar->setFocus();
         key(Qt::Key_Return, Qt::ControlModifier);
         EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toLongLong(), 3);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     expect<TfrmCAdresar>([](TfrmCAdresar& chooser) {
         chooser.gr1->setFocus();
@@ -226,7 +278,7 @@ TEST_F(VyrobneCisla, CancelAfterChoosingANewSupplierStillRemembersIt)
     expect<TfrmEVyrobneCislaPridaj>([](TfrmEVyrobneCislaPridaj& f) {
         EXPECT_EQ(f.eDBAdresar->GetSKeyValue().toLongLong(), 3);
         EXPECT_TRUE(f.eDBTyp->currentText().isEmpty()) << "nothing typed, nothing remembered";
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     key(Qt::Key_P);
@@ -303,7 +355,7 @@ TEST_F(VyrobneCisla, TheFormChecksSupplierDateTypeAndNumberInThatOrder)
         key(Qt::Key_F12);
         EXPECT_EQ(modulestest::focused(), f.eDBCislo);
         EXPECT_EQ(presenter.count(), 4) << texts().join(u"|"_s).toStdString();
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from vyrobne_cisla"_s).toInt(), 0);

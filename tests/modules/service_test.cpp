@@ -368,6 +368,51 @@ TEST_F(Servis, TheChecksGoInTheirOrderAndNothingIsWrittenUntilTheyPass)
               u"3|2024-04-02|2|1|Mobil"_s);
 }
 
+// A job's expected and return dates cannot be before its date; service has
+// no legal limit, so a late expected date is simply taken. The serial number
+// is stored without the blanks around it.
+TEST_F(Servis, ContradictingDatesAreRefusedWithBothNamedAndTheSerialNumberIsTrimmed)
+{
+    const struct {
+        const char* name;
+        QDate expected;
+        QDate returned;
+        long code;
+    } cases[] = {
+        {"expected_before_the_date", QDate(2024, 3, 30), {}, 1070},
+        {"returned_before_the_date", QDate(2024, 4, 9), QDate(2024, 4, 1), 1071},
+        {"late_but_no_legal_limit", QDate(2025, 4, 2), QDate(2024, 4, 2), 0},
+    };
+    auto list = openList<TfrmEServis>();
+    for (const auto& c : cases) {
+        presenter.clear();
+        expect<TfrmEServisPridaj>([&](TfrmEServisPridaj& f) {
+            f.eDBAdresar->FindIt(1);
+            f.eDBTyp->FindIt(1);
+            f.eDBPredmet->setEditText(u"Mobil"_s);
+            f.eDBDatum->setDate(QDate(2024, 4, 2));
+            f.eDBDatumPredpokladany->setDate(c.expected);
+            if (c.returned.isValid()) {
+                f.chkVrateneZakaznikovi->setChecked(true);
+                f.eDBDatumVratenia->setDate(c.returned);
+            }
+            f.eDBCislo->setFocus();
+            type(u"  SN-S1 "_s);
+            key(Qt::Key_F12);
+            if (!c.code)
+                return;
+            EXPECT_TRUE(f.isVisible()) << c.name;
+            EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
+            EXPECT_TRUE(presenter.last().text.contains(u"02.04.2024"_s)) << presenter.last().text.toStdString();
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_P);
+    }
+    EXPECT_EQ(stored(u"select count(*) from servis"_s), u"1"_s);
+    EXPECT_EQ(stored(u"select cislo||'|'||datum_predpokladany from servis"_s), u"SN-S1|2025-04-02"_s);
+    EXPECT_TRUE(presenter.empty());
+}
+
 TEST_F(Servis, TextsOutsideTheDatabaseCharacterSetAreRefusedAndNothingIsSubstituted)
 {
     job({1, 1, 0});

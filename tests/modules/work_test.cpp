@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 using modulestest::focused;
@@ -131,6 +132,26 @@ TEST_F(Vykony, TheTotalIsQuantityTimesUnitPriceAtEveryChangeAndIsStoredExactly)
               u"2.50|10.00|25.00|2|inštalácia"_s);
     EXPECT_EQ(cell(*list, 0, 1), u"Baláž Eva"_s) << "the name, not the composed display name";
     EXPECT_EQ(cell(*list, 0, 4), u"25,00"_s);
+}
+
+// An amount of work is never negative: a minus typed into it is refused at
+// once. The unit price takes one (a discount given back).
+TEST_F(Vykony, AMinusIsRefusedInTheQuantityAndTakenInTheUnitPrice)
+{
+    auto list = openList<TfrmEVykony>();
+    expect<TfrmEVykonyPridaj>([&](TfrmEVykonyPridaj& f) {
+        f.eDBAdresar->FindIt(2);
+        f.eDBRozsah->setFocus();
+        type(u"abc-2,5x"_s);
+        EXPECT_EQ(codes(), QList<long>{1036});
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), f.eDBCenaMJ);
+        type(u"-12"_s);
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select rozsah||'|'||cena_mj||'|'||cena from vykony"_s).toString(), u"2.50|-12.00|-30.00"_s);
+    EXPECT_EQ(codes(), QList<long>{1036});
 }
 
 TEST_F(Vykony, AHundredEntriesOfTenCentsTotalExactlyTenInTheStatusBar)
@@ -300,22 +321,22 @@ TEST_F(Vykony, TheSummaryHasOneRowPerCustomerWithDatesAndSumsOfTheProducts)
         EXPECT_EQ(s.windowTitle(), u"Sumárne zobrazenie výkonov"_s);
         ASSERT_EQ(s.gr1->model()->rowCount(), 2);
         const QStringList row0{cell(s, 0, 0), cell(s, 0, 1), cell(s, 0, 2), cell(s, 0, 3)};
-        EXPECT_EQ(row0, (QStringList{u"05.01.2024"_s, u"20.03.2024"_s, u"Adamec Jozef"_s, u"40,50 Sk"_s}));
-        EXPECT_EQ(cell(s, 1, 3), u"250,00 Sk"_s);
+        EXPECT_EQ(row0, (QStringList{u"05.01.2024"_s, u"20.03.2024"_s, u"Adamec Jozef, Žilina"_s, u"40,50 €"_s}));
+        EXPECT_EQ(cell(s, 1, 3), u"250,00 €"_s);
         EXPECT_EQ(cell(s, 1, 0), u"01.02.2024"_s);
         EXPECT_EQ(panels(s).value(0), u"Počet záznamov: 2"_s);
-        EXPECT_EQ(panels(s).value(1), u"Spolu: "_s + framework::MoneyPanelText(29050, u"Sk"_s));
-        EXPECT_TRUE(panels(s).value(1).endsWith(u"290,50 Sk"_s));
+        EXPECT_EQ(panels(s).value(1), u"Spolu: "_s + framework::MoneyPanelText(29050));
+        EXPECT_TRUE(panels(s).value(1).endsWith(u"290,50 €"_s)) << "the regional currency, as the list";
         EXPECT_FALSE(s.gr1->checkEnabled());
 
         // A toggles the direction; its own filter narrows it.
         s.gr1->setFocus();
         key(Qt::Key_A);
-        EXPECT_EQ(cell(s, 0, 2), u"Baláž Eva"_s);
+        EXPECT_EQ(cell(s, 0, 2), u"Baláž Eva, Žilina"_s);
         s.eDruhPohybu->FindIt(-1);
         s.Refresh();
         ASSERT_EQ(s.gr1->model()->rowCount(), 1);
-        EXPECT_EQ(cell(s, 0, 3), u"-50,00 Sk"_s);
+        EXPECT_EQ(cell(s, 0, 3), u"-50,00 €"_s);
         // Enter and the keys of the list do nothing here.
         s.gr1->setFocus();
         for (int k : {Qt::Key_Return, Qt::Key_P, Qt::Key_O, Qt::Key_Delete, Qt::Key_T, Qt::Key_K})
@@ -326,6 +347,122 @@ TEST_F(Vykony, TheSummaryHasOneRowPerCustomerWithDatesAndSumsOfTheProducts)
         key(Qt::Key_Escape);
     });
     key(Qt::Key_S);
+}
+
+// Two customers of one name in two towns: two rows of the summary, as two
+// groups of the print.
+TEST_F(Vykony, TheSummaryKeepsTwoCustomersOfOneNameApartAsThePrintDoes)
+{
+    exec(u"insert into adresar (jedin, meno, mesto, nazov_uplny) values (4, 'Adamec Jozef', 'Martin', "
+         "'Adamec Jozef, Martin')"_s);
+    work(1, 1, u"2024-01-05"_s, u"1"_s, u"10"_s);
+    work(2, 4, u"2024-01-06"_s, u"2"_s, u"20"_s);
+    work(3, 4, u"2024-01-07"_s, u"1"_s, u"5"_s);
+    auto list = openList<TfrmEVykony>();
+    expect<TfrmEVykonySumarne>([&](TfrmEVykonySumarne& s) {
+        ASSERT_EQ(s.gr1->model()->rowCount(), 2);
+        EXPECT_EQ((QStringList{cell(s, 0, 2), cell(s, 0, 3), cell(s, 1, 2), cell(s, 1, 3)}),
+                  (QStringList{u"Adamec Jozef, Martin"_s, u"45,00 €"_s, u"Adamec Jozef, Žilina"_s, u"10,00 €"_s}));
+        s.reject();
+    });
+    key(Qt::Key_S);
+
+    expect<TfrmTlac>([](TfrmTlac& tlac) {
+        tlac.LoadReport();
+        QString error;
+        const auto prepared = tlac.frReport1.prepare(&error);
+        ASSERT_TRUE(prepared) << error.toStdString();
+        QTextDocument doc;
+        doc.setHtml(prepared->html());
+        const QString text = doc.toPlainText().simplified();
+        EXPECT_TRUE(text.contains(u"Spolu za zákazníka Adamec Jozef, Martin (2)"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Spolu za zákazníka Adamec Jozef, Žilina (1)"_s)) << text.toStdString();
+        tlac.accept();
+    });
+    key(Qt::Key_T);
+}
+
+// The sums are exact up to the widest entries the form takes; a sum past
+// what the engine computes is told in the program's words.
+TEST_F(Vykony, TheSummarySumsTheWidestEntriesAndReportsAnOverflowInItsOwnWords)
+{
+    for (int i = 1; i <= 3; ++i)
+        work(i, 1, u"2024-01-0%1"_s.arg(i), u"999999999.99"_s, u"1"_s);
+    auto list = openList<TfrmEVykony>();
+    expect<TfrmEVykonySumarne>([&](TfrmEVykonySumarne& s) {
+        const QString sum = QLocale().toString(2999999999.97, 'f', 2) + u" €"_s;
+        EXPECT_EQ(cell(s, 0, 3), sum);
+        EXPECT_TRUE(panels(s).value(1).endsWith(sum)) << panels(s).value(1).toStdString();
+        s.reject();
+    });
+    key(Qt::Key_S);
+
+    // Written behind the program: a product no total column holds.
+    work(9, 2, u"2024-02-01"_s, u"10000000"_s, u"100000000"_s, u"0"_s);
+    presenter.clear();
+    expect<TfrmEVykonySumarne>([&](TfrmEVykonySumarne& s) {
+        EXPECT_EQ(codes(), QList<long>{1062});
+        EXPECT_FALSE(presenter.last().text.contains(u"overflow"_s, Qt::CaseInsensitive));
+        s.reject();
+    });
+    key(Qt::Key_S);
+}
+
+// Quantity and unit price each fit their column, and so must their product.
+TEST_F(Vykony, EntriesAtTheLimitsAreStoredAndOneOverIsRefusedWithTheFormOpen)
+{
+    struct Case {
+        const char* rozsah;
+        const char* cenaMj;
+        const char* stored;  // empty: refused
+        long message;        // the refusal's number; 0: the field's bound
+    } cases[] = {
+        {"999999999,99", "1", "999999999.99", 0},
+        {"99999,99", "10000", "999999900.00", 0},
+        {"-99999,99", "10000", "-999999900.00", 0},
+        {"1000000000", "1", "", 0},
+        {"100000", "10000", "", 1061},
+        {"-100000", "10000", "", 1061},
+        {"10000000", "100000000", "", 1061},
+    };
+    const QString limit = QLocale().toString(999999999.99, 'f', 2);
+    auto list = openList<TfrmEVykony>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rozsah + std::string(" x ") + c.cenaMj);
+        exec(u"delete from vykony"_s);
+        presenter.clear();
+        const bool refused = !*c.stored;
+        expect<TfrmEVykonyPridaj>([&](TfrmEVykonyPridaj& f) {
+            f.eDBAdresar->FindIt(1);
+            f.eDBRozsah->setFocus();
+            f.eDBRozsah->selectAll();
+            type(QString::fromLatin1(c.rozsah));
+            key(Qt::Key_Tab);
+            if (focused() == f.eDBCenaMJ) {
+                f.eDBCenaMJ->selectAll();
+                type(QString::fromLatin1(c.cenaMj));
+            }
+            key(Qt::Key_F12);
+            if (!refused)
+                return;
+            EXPECT_TRUE(f.isVisible()) << "the form stays open";
+            ASSERT_FALSE(presenter.empty());
+            if (c.message) {
+                EXPECT_EQ(codes(), QList<long>{c.message});
+                EXPECT_TRUE(presenter.last().text.contains(limit)) << presenter.last().text.toStdString();
+                EXPECT_EQ(focused(), f.eDBCenaMJ);
+            } else {
+                EXPECT_EQ(presenter.last().text, u"Zadaná hodnota je väčšia ako povolená. (MaxValue=%1)"_s.arg(limit));
+                EXPECT_EQ(focused(), f.eDBRozsah);
+            }
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_P);
+        EXPECT_EQ(scalar(u"select list(cena) from vykony"_s).toString(), QString::fromLatin1(c.stored));
+        if (!refused) {
+            EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+        }
+    }
 }
 
 TEST_F(Vykony, SOpensTheSummaryWithAnEmptyFilterWhileTheListIsFiltered)
@@ -387,7 +524,7 @@ TEST_F(Vykony, TheFormRefusesAMissingDateOrCustomer)
         EXPECT_EQ(focused(), f.eDBAdresar);
         EXPECT_EQ(codes().value(codes().size() - 1), 1001);
         EXPECT_GT(presenter.count(), before);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 0);
@@ -406,7 +543,7 @@ TEST_F(Vykony, AnEntryDeletedElsewhereKeepsTheFormAndAHeldRowIsNotDeleted)
         key(Qt::Key_F12);
         EXPECT_EQ(presenter.last().code, 1012);
         EXPECT_TRUE(f.isVisible()) << "what was typed stays";
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_O);
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 1);

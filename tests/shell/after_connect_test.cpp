@@ -31,7 +31,7 @@ protected:
 
     AfterConnectResult connect()
     {
-        shell::AfterConnectContext ctx{t.db(), IBDT, settings, rights, 139, QStringLiteral("PC-TEST"), {}};
+        shell::AfterConnectContext ctx{t.db(), IBDT, settings, rights, VOVEZADUVA_TEST_SUPPORTED, QStringLiteral("PC-TEST"), {}};
         ctx.showUpgradeWindow = showUpgradeWindow;
         return shell::IBDAfterConnect(ctx);
     }
@@ -72,13 +72,21 @@ TEST_F(AfterConnect, AtTheSupportedVersionLoadsSettingsAndRightsWithoutAWord)
         EXPECT_TRUE(right);
 }
 
+// The database's history triggers write this name beside every change the
+// workstation makes.
+TEST_F(AfterConnect, NamesTheAttachmentAfterTheWorkstation)
+{
+    EXPECT_EQ(connect(), AfterConnectResult::Continue);
+    EXPECT_EQ(t.scalar(QStringLiteral("select historia_pocitac() from rdb$database")).toString(), QStringLiteral("PC-TEST"));
+}
+
 TEST_F(AfterConnect, NewerDatabaseEndsTheProgramWithErr3009)
 {
-    t.exec(QStringLiteral("insert into database_updates (version, updated) values (140, current_timestamp)"));
+    t.exec(QStringLiteral("insert into database_updates (version, updated) values (%1, current_timestamp)").arg(VOVEZADUVA_TEST_SUPPORTED + 6));
     EXPECT_EQ(connect(), AfterConnectResult::EndProgram);
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, message(3009, 140, 139));
-    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("Verzia databázy: 140\r\nPodpora databázy verzie: 139")));
+    EXPECT_EQ(presenter.last().text, message(3009, VOVEZADUVA_TEST_SUPPORTED + 6, VOVEZADUVA_TEST_SUPPORTED));
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("Verzia databázy: %1\r\nPodpora databázy verzie: %2").arg(VOVEZADUVA_TEST_SUPPORTED + 6).arg(VOVEZADUVA_TEST_SUPPORTED)));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
     EXPECT_EQ(presenter.last().type, mtError);
     EXPECT_FALSE(settings.POSTA_ZAEVIDOVAL_VISIBLE);  // nothing after the check ran
@@ -91,7 +99,7 @@ TEST_F(AfterConnectOnBase, OlderDatabaseNotUpgradedEndsTheProgramWithErr3010)
     EXPECT_EQ(connect(), AfterConnectResult::EndProgram);
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, message(3010, 0, 139));
+    EXPECT_EQ(presenter.last().text, message(3010, 0, VOVEZADUVA_TEST_SUPPORTED));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
 }
 
@@ -110,7 +118,7 @@ TEST_F(AfterConnectOnBase, OlderDatabaseIsUpgradedInTheWindowAndTheStepGoesOn)
     pressGo.start(10);
     EXPECT_EQ(connect(), AfterConnectResult::Continue);
     EXPECT_TRUE(presenter.empty());
-    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 139);
+    EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), VOVEZADUVA_TEST_SUPPORTED);
     EXPECT_EQ(settings.VYR_CISLA_TYPDNI, 14);
 }
 

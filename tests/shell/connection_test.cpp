@@ -7,6 +7,7 @@
 #include "core/kvo_unit.h"
 #include "core/unit_of_work.h"
 #include "db/base_schema.h"
+#include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 #include "platform/user_store.h"
 #include "shell/after_connect.h"
@@ -24,6 +25,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -73,6 +79,57 @@ QString readUntil(QProcess& p, const QString& marker, int timeoutMs)
     }
     return out;
 }
+
+// The real program copied into <folder>/bin with this configuration file
+// beside it; its path, empty when it could not be laid out.
+QString programWithIni(const QTemporaryDir& dir, const QByteArray& ini)
+{
+    const QString bin = dir.filePath(u"bin/Vovezaduva"_s);
+    QDir().mkpath(dir.filePath(u"bin"_s));
+    QFile file(dir.filePath(u"bin/Vovezaduva.ini"_s));
+    if (!QFile::copy(QStringLiteral(VOVEZADUVA_PROGRAM), bin) || !file.open(QIODevice::WriteOnly)
+        || file.write(ini) != ini.size())
+        return {};
+    return bin;
+}
+
+// Sends the signal and waits up to waitMs for the program to end: the
+// milliseconds it took, or -1 when it still ran (it is killed then).
+qint64 endBySignal(QProcess& program, int signal, int waitMs)
+{
+    ::kill(pid_t(program.processId()), signal);
+    QElapsedTimer ending;
+    ending.start();
+    if (program.waitForFinished(waitMs))
+        return ending.elapsed();
+    program.kill();
+    program.waitForFinished(5000);
+    return -1;
+}
+
+// A server that accepts the connection and never answers: the kernel takes
+// the connection into the listening socket's queue, nobody reads it.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_socket, 8) == 0
+            && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_socket); }
+    QString databaseName() const { return u"127.0.0.1/%1:/srv/evidencia.fdb"_s.arg(m_port); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
 
 } // namespace
 
@@ -231,6 +288,58 @@ TEST(Reconnect, AfterTheServerRestartsTheNextActionOffersToConnectAgain)
     platform::UserStore::setFileName(QString());
 }
 
+// A server that never answers: the start-up gives up after the stated time
+// and says in the program's words which database could not be opened.
+TEST(StartUp, ASilentServerEndsWithTheMessageWithinTheTimeout)
+{
+    SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    QTemporaryDir dir;
+    platform::UserStore::setFileName(dir.filePath(u"user.ini"_s));
+    {
+        QFile ini(dir.filePath(u"Vovezaduva.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Settings]\nShiftForClose=0\nDatabase=" + server.databaseName().toUtf8() + "\n");
+    }
+    RecordingPresenter presenter;
+    TfrmMain::Environment env;
+    env.programPath = dir.filePath(u"Vovezaduva"_s);
+    env.modules.clear();
+    QElapsedTimer waited;
+    waited.start();
+    TfrmMain w(env);
+    const qint64 seconds = waited.elapsed() / 1000;
+    EXPECT_FALSE(w.IBD.isConnected());
+    EXPECT_GE(seconds, fb::kConnectTimeoutSeconds - 1);
+    EXPECT_LE(seconds, 20);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().code, core::kCannotOpen);
+    EXPECT_TRUE(presenter.last().text.contains(server.databaseName())) << presenter.last().text.toStdString();
+    EXPECT_TRUE(presenter.last().text.contains(u"Databázový server neodpovedal do 15 sekúnd."_s))
+        << presenter.last().text.toStdString();
+    platform::UserStore::setFileName(QString());
+}
+
+// SIGTERM while the program waits for that server: it ends at once.
+TEST(SessionEnd, SigtermWhileConnectingToASilentServerEndsTheProgram)
+{
+    SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    QTemporaryDir dir;
+    const QString bin = programWithIni(dir, "[Settings]\nShiftForClose=0\nDatabase=" + server.databaseName().toUtf8() + "\n");
+    ASSERT_FALSE(bin.isEmpty());
+    QProcess program;
+    QProcessEnvironment env = ownUserEnvironment(dir.filePath(u"user"_s));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(bin, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    EXPECT_FALSE(program.waitForFinished(3000)) << program.readAll().toStdString();
+    EXPECT_GE(endBySignal(program, SIGTERM, 3000), 0) << "still running 3 s after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+}
+
 // A login whose user may not read the version table: refused in the
 // program's words and the program ends; no upgrade is offered.
 TEST(StartUp, AUserWhoMayNotReadTheVersionIsRefusedWithoutAnUpgrade)
@@ -252,6 +361,26 @@ TEST(StartUp, AUserWhoMayNotReadTheVersionIsRefusedWithoutAnUpgrade)
     EXPECT_EQ(presenter.last().code, 3036);
     EXPECT_TRUE(presenter.last().text.contains(u"Užívateľ INY na to nemá právo"_s)) << presenter.last().text.toStdString();
     EXPECT_TRUE(presenter.last().text.contains(u"DATABASE_UPDATES"_s));
+}
+
+// The same login on the command line: --upgrade is refused with the same
+// message and a non-zero exit, and no script is started.
+TEST(CommandLine, UpgradeByAUserWhoMayNotReadTheVersionIsRefused)
+{
+    testsupport::TestDatabase tdb(testsupport::TestDatabase::Level::Supported);
+    tdb.db().close();  // the program opens the file alone
+    QTemporaryDir dir;
+    const QString bin = programWithIni(dir, "[Settings]\nDatabase=" + tdb.path().toUtf8() + "\nUser_Name=INY\nPassword=x\n");
+    ASSERT_FALSE(bin.isEmpty());
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(bin, {u"--upgrade"_s});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString out = QString::fromUtf8(program.readAll());
+    EXPECT_NE(program.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"Hlásenie #3036"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"Užívateľ INY na to nemá právo"_s)) << out.toStdString();
+    EXPECT_FALSE(out.contains(u"aktualizácia na verziu"_s)) << out.toStdString();
 }
 
 // SIGTERM or SIGHUP (logout, shutdown) while the upgrade window is open at
@@ -283,15 +412,7 @@ TEST(SessionEnd, SigtermOrSighupWithTheUpgradeWindowOpenEndsTheProgram)
         ASSERT_TRUE(program.waitForStarted(10000));
         // A database at version 0: the program waits in the upgrade window.
         EXPECT_FALSE(program.waitForFinished(4000)) << program.readAll().toStdString();
-        ::kill(pid_t(program.processId()), signal);
-        QElapsedTimer ending;
-        ending.start();
-        const bool ended = program.waitForFinished(5000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        EXPECT_TRUE(ended) << "still running " << ending.elapsed() << " ms after the signal";
+        EXPECT_GE(endBySignal(program, signal, 5000), 0) << "still running 5 s after the signal";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
 
@@ -366,7 +487,7 @@ TEST(CommandLine, CreateDatabaseAndDemoDataWorkThroughTheServer)
     q.sql << u"select (select count(*) from adresar), (select max(version) from database_updates) from rdb$database"_s;
     q.execute();
     EXPECT_GT(q.field(0).asInt(), 0);
-    EXPECT_EQ(q.field(1).asInt(), 139);
+    EXPECT_EQ(q.field(1).asInt(), VOVEZADUVA_TEST_SUPPORTED);
     q.close();
     tr.commit();
 }

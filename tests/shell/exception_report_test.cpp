@@ -182,7 +182,7 @@ TEST_F(ExceptionReport, DialogCarriesTheMessageAndTheWholeReport)
     const qsizetype self = r.indexOf(QRegularExpression(QStringLiteral("^\\[[0-9a-f]{8,}\\] ")
                                                         + QRegularExpression::escape(QCoreApplication::applicationFilePath()) + "$"));
     ASSERT_GT(self, modules) << qPrintable(r.join(QLatin1Char('\n')));
-    EXPECT_EQ(r.value(self + 1), QStringLiteral("           1.7.139.22 - Vovezaduva - evidencia objednávok, reklamácií, servisu a pošty"));
+    EXPECT_EQ(r.value(self + 1), QStringLiteral("           " VOVEZADUVA_TEST_VERSION " - Vovezaduva - evidencia objednávok, reklamácií, servisu a pošty"));
     EXPECT_EQ(r.value(self + 2), QStringLiteral("           Vovezaduva"));
     EXPECT_TRUE(r.contains(QStringLiteral("           (no version info)")));
 

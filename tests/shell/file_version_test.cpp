@@ -13,10 +13,10 @@ TEST(GetFileVer, ReadsTheProgramsOwnVersion)
     int major = -1, minor = -1, release = -1, build = -1;
     QString text;
     EXPECT_TRUE(GetFileVer(QCoreApplication::applicationFilePath(), major, minor, release, build, text));
-    EXPECT_EQ(text, QStringLiteral("1.7.139.22"));
+    EXPECT_EQ(text, QStringLiteral(VOVEZADUVA_TEST_VERSION));
     EXPECT_EQ(major, 1);
     EXPECT_EQ(minor, 7);
-    EXPECT_EQ(release, 139);
+    EXPECT_EQ(release, VOVEZADUVA_TEST_SUPPORTED);
     EXPECT_EQ(build, 22);
 }
 

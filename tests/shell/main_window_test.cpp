@@ -8,6 +8,7 @@
 #include "core/access_rights.h"
 #include "core/kvo_unit.h"
 #include "shell/exception_dialog.h"
+#include "shell/upgrade_runner.h"
 #include "core/program_config.h"
 #include "tests/support/private_server.h"
 #include "tests/support/recording_presenter.h"
@@ -134,6 +135,9 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolderCreatesConfigurationAndDatabase)
     EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join(QLatin1Char('\n')));
     EXPECT_TRUE(QFile::exists(database));
     EXPECT_TRUE(w.IBD.isConnected());
+    // Made at the supported version: nothing for the upgrade window to do.
+    fb::Transaction version(w.IBD);
+    EXPECT_EQ(shell::ZistiVerziu(version), shell::SupportedVersion());
     EXPECT_EQ(afterConnectCalls, 1);
     EXPECT_TRUE(connectedDuringAfterConnect);
 
@@ -307,7 +311,7 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         }
     }
     EXPECT_LT(w.btnObjednavky->x(), w.btnAdresar->x());
-    EXPECT_EQ(w.JvHotLinkApplicationName->text(), QStringLiteral("Vovezaduva - verzia 1.7.139.22"));
+    EXPECT_EQ(w.JvHotLinkApplicationName->text(), QStringLiteral("Vovezaduva - verzia " VOVEZADUVA_TEST_VERSION));
     // Not resizable.
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
 }
@@ -406,6 +410,41 @@ TEST_F(MainWindow, ButtonLettersWorkWithoutAlt)
     mainVisibleWhileModal = true;
     QTest::keyClick(&w, Qt::Key_1);  // orders: not in the program, nothing happens
     EXPECT_TRUE(mainVisibleWhileModal);
+}
+
+// "8. Prehľad" sits beside the module buttons: its key, and the refusal
+// when the workstation may list neither the cases nor the journal.
+TEST_F(MainWindow, EightOpensTheOverviewUnlessNoneOfItsListsIsAllowed)
+{
+    testsupport::TestDatabase tdb;
+    useDatabase(tdb.path());
+    addModule("btnPrehlad");
+    struct Case {
+        std::vector<TPravo> allowed;
+        bool opens;
+    } cases[] = {
+        {{DENNIK_SELECT}, true},
+        {{REKLAMACIE_SELECT}, true},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        env.afterConnect = [&c](shell::AfterConnectContext& ctx) {
+            NastavPristupy(ctx.rights, false);
+            for (TPravo r : c.allowed)
+                ctx.rights[std::size_t(r)] = true;
+            return shell::AfterConnectResult::Continue;
+        };
+        presenter.requests.clear();
+        lastModule = nullptr;
+        mainVisibleWhileModal = true;
+        TfrmMain w(env);
+        w.show();
+        EXPECT_EQ(w.btnPrehlad->text(), QStringLiteral("&8. Prehľad"));
+        QTest::keyClick(&w, Qt::Key_8);
+        EXPECT_EQ(!mainVisibleWhileModal, c.opens);
+        EXPECT_EQ(presenter.count(), c.opens ? 0 : 1);
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 TEST_F(MainWindow, EscapeAndShiftForClose)

@@ -2,6 +2,8 @@
 #include "shell/qt_translation.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileIconProvider>
 
 #include <gtest/gtest.h>
 
@@ -19,4 +21,6 @@ TEST(QtTranslation, QtsOwnDialogsAndMenusSpeakSlovak)
         EXPECT_NE(shown, QString::fromLatin1(t.english)) << t.context << ": " << t.english;
     }
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Zrušiť"));
+    // The type column of the file dialog names a folder.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Priečinok"));
 }

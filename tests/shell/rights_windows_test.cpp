@@ -9,8 +9,15 @@
 #include "shell/rights_list_window.h"
 #include "tests/modules/module_fixture.h"
 
+#include "platform/computer_name.h"
+#include "platform/fb/query.h"
+
 #include <QGroupBox>
+#include <QSysInfo>
 #include <QToolButton>
+
+#include <sched.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using modulestest::key;
@@ -22,8 +29,45 @@ const QString kHere = u"PRACOVISKO-1"_s;
 const QString kClosing = u"Zmeny nastavenia prístupových práv sa prejavia pri opätovnom spustení programu."_s;
 const QString kLockOut = u"Tento počítač stratí prístup k nastaveniu práv. Pokračovať?"_s;
 
+// The host name of this thread in a UTS namespace of its own (root only), so
+// the program reads it as it reads the real one; the machine's stays as it was.
+class PrivateHostName {
+public:
+    explicit PrivateHostName(const QString& name)
+        : m_before(QSysInfo::machineHostName())
+    {
+        const QByteArray bytes = name.toLatin1();
+        m_set = ::unshare(CLONE_NEWUTS) == 0 && ::sethostname(bytes.constData(), size_t(bytes.size())) == 0;
+    }
+    ~PrivateHostName()
+    {
+        if (m_set) {
+            const QByteArray bytes = m_before.toLatin1();
+            ::sethostname(bytes.constData(), size_t(bytes.size()));
+        }
+    }
+    bool set() const { return m_set; }
+
+private:
+    QString m_before;
+    bool m_set = false;
+};
+
 class Pristupy : public modulestest::ModuleFixture {
 protected:
+    // The rights start-up reads for computerName.
+    TPristupovePrava startUpRights(const QString& computerName)
+    {
+        TPristupovePrava rights;
+        rights.fill(true);
+        fb::Transaction tr(db.db());
+        tr.start();
+        fb::Query ibs(db.db(), tr);
+        NacitajPristupy(ibs, computerName, rights);
+        tr.commit();
+        return rights;
+    }
+
     // A rights row; every right granted unless given otherwise.
     void rightsRow(int jedin, const QString& name, int value = 1)
     {
@@ -185,7 +229,7 @@ TEST_F(Pristupy, ADuplicateComputerNameIsRefusedAlsoWhenAnotherWorkstationAddedI
         }
         key(Qt::Key_F12);
         EXPECT_EQ(codes(), QList<long>{1004});
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
     EXPECT_EQ(scalar(u"select count(*) from pristupy"_s).toInt(), 2);
@@ -193,12 +237,12 @@ TEST_F(Pristupy, ADuplicateComputerNameIsRefusedAlsoWhenAnotherWorkstationAddedI
     EXPECT_FALSE(texts().contains(kClosing)) << "nothing was saved here";
 }
 
-TEST_F(Pristupy, TheComputerNameComesFromThisComputerUpperCasedAndCutToThirty)
+TEST_F(Pristupy, TheComputerNameComesFromThisComputerUpperCasedWhole)
 {
     rightsRow(1, kHere);
     auto list = openList<TfrmNPristupy>();
     const QString longName = u"uctaren-druhe-poschodie-vpravo-pri-okne"_s;
-    const QString expected = longName.left(30).toUpper();
+    const QString expected = longName.toUpper();
     form([&](TfrmNPristupyPridaj& f) {
         f.ThisComputer = [&] { return longName; };
         key(Qt::Key_Return, Qt::ControlModifier);
@@ -211,9 +255,104 @@ TEST_F(Pristupy, TheComputerNameComesFromThisComputerUpperCasedAndCutToThirty)
         f.eComputerName->clear();
         QTest::mouseDClick(f.eComputerName, Qt::LeftButton);
         EXPECT_EQ(f.eComputerName->text(), expected);
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_P);
+}
+
+// A 44-character host name: the row the form's "this computer" fills in is
+// the row start-up finds, so the workstation keeps the rights it was given.
+TEST_F(Pristupy, ARowMadeWithThisComputersLongNameIsTheOneStartUpFinds)
+{
+    const QString hostName = u"uctovnictvo-druhe-poschodie-kancelaria-12345"_s;
+    ASSERT_EQ(hostName.size(), 44);
+    PrivateHostName host(hostName);
+    if (!host.set())
+        GTEST_SKIP() << "a UTS namespace of its own needs root";
+    ASSERT_EQ(platform::computerName(), hostName.toUpper());
+    rightsRow(1, u"SKLAD"_s);
+    auto list = openList<TfrmNPristupy>();
+    expect<TfrmNPristupyPridaj>([](TfrmNPristupyPridaj& f) {
+        key(Qt::Key_Return, Qt::ControlModifier);
+        f.btnOznacVsetkyS->click();
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_P);
+    EXPECT_EQ(scalar(u"select computer_name from pristupy where jedin<>1"_s).toString(), hostName.toUpper());
+    const TPristupovePrava rights = startUpRights(platform::computerName());
+    for (TPravo p : pravaColumnOrder())
+        EXPECT_TRUE(rights[p]) << pravoColumn(p).toStdString();
+}
+
+// One rule for every stored row: the whole name up to 64 characters; a row
+// kept under the former 50-character cut still counts, never a shorter one
+// or another letter case.
+TEST_F(Pristupy, StartUpMatchesTheWholeNameAndRowsOfTheFormerCut)
+{
+    const QString name64 = u"U"_s.repeated(20) + u"-"_s + u"V"_s.repeated(43);
+    const QString name60 = name64.left(60);
+    struct Case {
+        const char* what;
+        QString stored;
+        QString computer;
+        bool matches;
+    } cases[] = {
+        {"a short name", u"SKLAD"_s, u"SKLAD"_s, true},
+        {"64 characters whole", name64, name64, true},
+        {"the first 50 of a longer name", name60.left(50), name60, true},
+        {"the first 30 of a longer name", name60.left(30), name60, false},
+        {"another letter case", u"sklad"_s, u"SKLAD"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u"delete from pristupy"_s);
+        rightsRow(1, c.stored);
+        rightsRow(2, u"INY"_s, 0);
+        EXPECT_EQ(startUpRights(c.computer)[PRISTUPY_UPDATE], c.matches);
+        EXPECT_EQ(shell::MayChangeRights({{1, c.stored, true}, {2, u"INY"_s, false}}, c.computer), c.matches);
+    }
+    // A whole name and its former cut both stored: the whole name's row decides.
+    exec(u"delete from pristupy"_s);
+    rightsRow(1, name60.left(50), 1);
+    rightsRow(2, name60, 0);
+    EXPECT_FALSE(startUpRights(name60)[PRISTUPY_UPDATE]);
+    EXPECT_FALSE(shell::MayChangeRights({{1, name60.left(50), true}, {2, name60, false}}, name60));
+}
+
+// Deleting this computer's own row (or the rows that leave nobody able to
+// change rights) asks the form's question first, No the default; deleting
+// another computer's row asks only the usual question.
+TEST_F(Pristupy, DeletingThisComputersOwnRowAsksTheLockOutQuestion)
+{
+    const QString deleteOne = u"Naozaj vymazať označený záznam?"_s;
+    rightsRow(1, kHere);
+    rightsRow(2, u"SKLAD"_s);
+    rightsRow(3, u"UCTAREN"_s);
+    auto list = openList<TfrmNPristupy>();
+    list->ThisComputer = [] { return kHere; };
+
+    ASSERT_TRUE(list->Locate(1));
+    presenter.answer(mrNo);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(texts(), QStringList{kLockOut});
+    EXPECT_EQ(presenter.last().defaultResult, mrNo);
+    EXPECT_EQ(scalar(u"select count(*) from pristupy"_s).toInt(), 3);
+
+    presenter.clear();
+    ASSERT_TRUE(list->Locate(3));
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(texts(), QStringList{deleteOne}) << "another computer's row";
+    EXPECT_EQ(scalar(u"select count(*) from pristupy"_s).toInt(), 2);
+
+    presenter.clear();
+    ASSERT_TRUE(list->Locate(1));
+    presenter.answer(mrYes);
+    presenter.answer(mrYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(texts(), (QStringList{kLockOut, deleteOne}));
+    EXPECT_EQ(scalar(u"select count(*) from pristupy where jedin=1"_s).toInt(), 0);
+    key(Qt::Key_Escape);
 }
 
 TEST_F(Pristupy, AFirstRowForAnotherComputerAsksBeforeLockingThisOneOut)
@@ -248,7 +387,7 @@ TEST_F(Pristupy, TakingAwayThisComputersOwnRightToChangeRightsAsks)
         key(Qt::Key_F12);  // No, the default
         EXPECT_EQ(texts(), QStringList{kLockOut});
         EXPECT_TRUE(f.isVisible());
-        key(Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     key(Qt::Key_O);
     EXPECT_EQ(scalar(u"select pristupy_update from pristupy where jedin=1"_s).toInt(), 1);

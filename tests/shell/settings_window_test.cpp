@@ -4,11 +4,17 @@
 #include "controls/check_box.h"
 #include "controls/currency_edit.h"
 #include "controls/kvo_button.h"
+#include "controls/validated_edit.h"
+#include "core/firm.h"
 #include "core/settings_store.h"
 #include "platform/fb/query.h"
+#include "shell/firm_tab.h"
 #include "shell/settings_window.h"
 #include "tests/modules/module_fixture.h"
 
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -76,16 +82,17 @@ TEST(NastaveniaTable, EveryStoredSettingHasItsControlInTheStoresOrder)
 
 TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
 {
-    // The upgrades leave five rows; the rest read as unchecked or 0.
-    ASSERT_EQ(rowCount(), 5);
+    // The upgrades leave seven rows; the rest read as unchecked or 0.
+    ASSERT_EQ(rowCount(), 7);
     const int result = run([this](TfrmNNastavenia& f) {
         EXPECT_EQ(f.windowTitle(), u"Nastavenia programu..."_s);
-        EXPECT_EQ(f.pc1->count(), 7);
+        EXPECT_EQ(f.pc1->count(), 8) << "seven tabs of options and the firm";
         EXPECT_EQ(f.pc1->currentIndex(), 0);
         EXPECT_EQ(modulestest::focused(), control(f, "OBJEDNAVKY_DESC"));
         EXPECT_EQ(control<TIBCurrencyEdit>(f, "VYR_CISLA_TYPDNI")->Value(), 14);
-        EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_DATUM_PREDPOKLADANY")->Value(), 0)
-            << "the 30 of the form gives way to the stored value";
+        EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_DATUM_PREDPOKLADANY")->Value(), 30)
+            << "the legal days the upgrade gives a new database";
+        EXPECT_EQ(control<TIBCurrencyEdit>(f, "SERVIS_DATUM_PREDPOKLADANY")->Value(), 7) << "a week";
         EXPECT_EQ(control<TIBCurrencyEdit>(f, "REKLAMACIE_LEHOTA_DNI")->Value(), 30)
             << "the legal limit the program takes while no row holds it";
         EXPECT_TRUE(control(f, "POSTA_STAV_ODOSLANIA_VISIBLE")->isChecked());
@@ -94,7 +101,7 @@ TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
         f.pc1->tabBar()->setFocus();
         key(Qt::Key_Return);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(rowCount(), 5);
+        EXPECT_EQ(rowCount(), 7);
         key(Qt::Key_F12);
     });
     EXPECT_EQ(result, mrOk);
@@ -107,8 +114,10 @@ TEST_F(Nastavenia, SavedUnchangedOnAFreshDatabaseWritesEveryKeyAsItWasShown)
     for (const SettingsKey& k : settingsKeys()) {
         const QString name = QLatin1String(k.key);
         const bool on = name.startsWith(u"POSTA_"_s) && name.endsWith(u"_VISIBLE"_s);
-        const QString expected = name == u"VYR_CISLA_TYPDNI"_s        ? u"14"_s
-                                 : name == u"REKLAMACIE_LEHOTA_DNI"_s ? u"30"_s
+        const QString expected = name == u"VYR_CISLA_TYPDNI"_s                 ? u"14"_s
+                                 : name == u"REKLAMACIE_LEHOTA_DNI"_s          ? u"30"_s
+                                 : name == u"REKLAMACIE_DATUM_PREDPOKLADANY"_s ? u"30"_s
+                                 : name == u"SERVIS_DATUM_PREDPOKLADANY"_s     ? u"7"_s
                                  : on                                 ? u"1"_s
                                                                       : u"0"_s;
         EXPECT_EQ(rows.value(name, u"absent"_s), expected) << k.key;
@@ -146,6 +155,7 @@ TEST_F(Nastavenia, NumbersKeepToTheirDigitsAndANegativeOneIsRefused)
             QString typed;
             double shown;
         } cases[] = {
+            // A digit past the field is refused (1060), never cut silently.
             {"VYR_CISLA_TYPDNI", 1, u"1000"_s, 100},
             {"REKLAMACIE_DATUM_PREDPOKLADANY", 2, u"123"_s, 12},
             {"SERVIS_DATUM_PREDPOKLADANY", 3, u"7"_s, 7},
@@ -162,11 +172,11 @@ TEST_F(Nastavenia, NumbersKeepToTheirDigitsAndANegativeOneIsRefused)
         f.pc1->setCurrentIndex(1);
         days->setFocus();
         days->selectAll();
+        // The minus is refused as it is typed.
         type(u"-5"_s);
-        key(Qt::Key_F12);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(rowCount(), 5);
-        EXPECT_EQ(codes(), QList<long>{1036});
+        EXPECT_EQ(codes(), (QList<long>{1060, 1060, 1036}));
+        EXPECT_EQ(days->Value(), 5);
+        EXPECT_EQ(rowCount(), 7);
         key(Qt::Key_Escape);
     });
     EXPECT_EQ(ProgramSettings.SERVIS_DATUM_PREDPOKLADANY, 0) << "nothing saved, nothing followed";
@@ -211,7 +221,7 @@ TEST_F(Nastavenia, WithoutTheRightToChangeTheWindowOnlyShowsAndOkWritesNothing)
     });
     EXPECT_EQ(result, mrOk);
     EXPECT_TRUE(presenter.empty());
-    EXPECT_EQ(rowCount(), 6);
+    EXPECT_EQ(rowCount(), 8);
     EXPECT_FALSE(ProgramSettings.SERVIS_DESC) << "a window that saved nothing changes nothing";
 }
 
@@ -227,7 +237,7 @@ TEST_F(Nastavenia, EscapeAndNezapisCloseWithoutWriting)
         });
         EXPECT_EQ(result, mrCancel);
     }
-    EXPECT_EQ(rowCount(), 5);
+    EXPECT_EQ(rowCount(), 7);
     EXPECT_TRUE(presenter.empty());
 }
 
@@ -251,7 +261,7 @@ TEST_F(Nastavenia, ASaveAnotherWorkstationBlocksWritesNoRowAndKeepsTheWindowOpen
         ASSERT_EQ(presenter.count(), 1);
         EXPECT_EQ(presenter.last().code, 335544345);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(rowCount(), 5);
+        EXPECT_EQ(rowCount(), 7);
         EXPECT_FALSE(ProgramSettings.OBJEDNAVKY_DESC);
         // The other workstation lets go; the same choice is saved.
         holder.rollback();
@@ -260,6 +270,112 @@ TEST_F(Nastavenia, ASaveAnotherWorkstationBlocksWritesNoRowAndKeepsTheWindowOpen
     EXPECT_EQ(presenter.last().text, kClosing);
     EXPECT_EQ(rowCount(), 24);
     EXPECT_TRUE(ProgramSettings.OBJEDNAVKY_DESC);
+}
+
+TEST_F(Nastavenia, TheFirmTabKeepsItsTextsAndLogoForEveryWorkstation)
+{
+    const QString logo = tempPath(u"logo.png"_s);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(logo));
+    const QString notAnImage = tempPath(u"logo.txt"_s);
+    QFile text(notAnImage);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("nie je obrázok");
+    text.close();
+
+    run([&](TfrmNNastavenia& f) {
+        key(Qt::Key_8, Qt::AltModifier);
+        EXPECT_EQ(f.pc1->currentWidget(), f.tsFirma);
+        EXPECT_EQ(f.tsFirma->lblLogo->text(), u"(bez loga)"_s);
+        f.tsFirma->edit(u"FIRMA_NAZOV"_s)->setFocus();
+        type(u"Vovezaduva s.r.o."_s);
+        f.tsFirma->edit(u"FIRMA_ADRESA"_s)->setText(u"Hlavná 12, 010 01 Žilina"_s);
+        f.tsFirma->edit(u"FIRMA_ICO"_s)->setText(u"12345678"_s);
+        f.tsFirma->edit(u"FIRMA_IC_DPH"_s)->setText(u"SK2020123456"_s);
+        f.tsFirma->chooseLogoFile = [&] { return notAnImage; };
+        f.tsFirma->btnLogo->click();
+        EXPECT_EQ(presenter.last().code, 2050);
+        EXPECT_TRUE(f.tsFirma->Firma().FIRMA_LOGO.isEmpty());
+        f.tsFirma->chooseLogoFile = [&] { return logo; };
+        f.tsFirma->btnLogo->click();
+        EXPECT_FALSE(f.tsFirma->lblLogo->pixmap().isNull());
+        key(Qt::Key_F12);
+    });
+    EXPECT_EQ(presenter.last().text, kClosing);
+    EXPECT_EQ(rowCount(), 24 + 5) << "of the firm only what was filled in: four texts and the logo";
+
+    // Another workstation reads the firm as saved, logo and all.
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    auto other = db.attachAgain();
+    fb::Transaction t(*other);
+    t.start();
+    fb::Query q(*other, t);
+    TFirma expected;
+    expected.FIRMA_NAZOV = u"Vovezaduva s.r.o."_s;
+    expected.FIRMA_ADRESA = u"Hlavná 12, 010 01 Žilina"_s;
+    expected.FIRMA_ICO = u"12345678"_s;
+    expected.FIRMA_IC_DPH = u"SK2020123456"_s;
+    expected.FIRMA_LOGO = bytes;
+    EXPECT_TRUE(NacitajFirmu(q) == expected);
+    t.commit();
+
+    // Opened again it shows them; the logo removed, the rest stays as it was.
+    run([&](TfrmNNastavenia& f) {
+        EXPECT_EQ(f.tsFirma->edit(u"FIRMA_NAZOV"_s)->text(), u"Vovezaduva s.r.o."_s);
+        EXPECT_EQ(f.tsFirma->edit(u"FIRMA_IC_DPH"_s)->text(), u"SK2020123456"_s);
+        EXPECT_TRUE(f.tsFirma->edit(u"FIRMA_WEB"_s)->text().isEmpty());
+        EXPECT_FALSE(f.tsFirma->lblLogo->pixmap().isNull());
+        f.tsFirma->btnLogoZrus->click();
+        key(Qt::Key_F12);
+    });
+    EXPECT_TRUE(scalar(u"select obrazok from nastavenia where premenna='FIRMA_LOGO'"_s).isNull());
+    EXPECT_EQ(scalar(u"select text from nastavenia where premenna='FIRMA_NAZOV'"_s).toString(),
+              u"Vovezaduva s.r.o."_s);
+}
+
+// The settings could not be read (the connection was lost and not made
+// again): the window says so and closes, and OK never writes the empty boxes
+// over the settings of every workstation.
+TEST_F(Nastavenia, AWindowWhoseSettingsWereNotReadSaysSoAndClosesWithoutWriting)
+{
+    exec(u"execute procedure Nastavenia_Zapis('VYR_CISLA_POCETDNI', '', 30)"_s);
+    const QMap<QString, QString> before = stored();
+    ProgramSettings.VYR_CISLA_POCETDNI = 30;
+    // The window's own attachment, cut off by the server.
+    std::unique_ptr<fb::Database> own = db.attachAgain();
+    qint64 id = 0;
+    {
+        fb::Transaction t(*own);
+        t.start();
+        fb::Query q(*own, t);
+        q.sql << u"select current_connection from rdb$database"_s;
+        q.execute();
+        id = q.field(0).asInt64();
+        q.close();
+        t.commit();
+    }
+    exec(u"delete from mon$attachments where mon$attachment_id=%1"_s.arg(id));
+
+    presenter.answer(mrNo);  // "Pripojiť znova?"
+    TfrmNNastavenia form(*own);
+    form.show();
+    for (int i = 0; i < 200 && form.isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(form.isVisible()) << "the window closes itself";
+    EXPECT_EQ(form.result(), mrCancel);
+    // OK, however it comes, writes nothing.
+    form.btnZapisClick();
+    ASSERT_GE(presenter.count(), 2);
+    EXPECT_TRUE(presenter.requests.front().text.startsWith(u"Spojenie s databázou bolo prerušené"_s))
+        << "the lost connection first";
+    EXPECT_EQ(codes(), (QList<long>{1066, 1066}));
+    for (const MessageRequest& r : presenter.requests)
+        EXPECT_NE(r.text, kClosing);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(ProgramSettings.VYR_CISLA_POCETDNI, 30) << "the running program keeps its settings";
 }
 
 } // namespace

@@ -56,19 +56,19 @@ TEST(UpgradeRun, BringsABaseDatabaseToTheSupportedVersionOneScriptAtATime)
     QStringList log;
     shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
     EXPECT_EQ(run.ZistiVerziu(), 0);
-    ASSERT_TRUE(run.run(139));
-    EXPECT_EQ(run.ZistiVerziu(), 139);
+    ASSERT_TRUE(run.run(VOVEZADUVA_TEST_SUPPORTED));
+    EXPECT_EQ(run.ZistiVerziu(), VOVEZADUVA_TEST_SUPPORTED);
     EXPECT_TRUE(presenter.empty());
-    ASSERT_EQ(log.size(), 139 + 3);
+    ASSERT_EQ(log.size(), VOVEZADUVA_TEST_SUPPORTED + 3);
     EXPECT_EQ(log[0], kCheck);
     EXPECT_EQ(log[1], QStringLiteral("--- OK"));
     EXPECT_EQ(log[2], QStringLiteral("  --- aktualizácia na verziu 1"));
-    EXPECT_EQ(log[140], QStringLiteral("  --- aktualizácia na verziu 139"));
+    EXPECT_EQ(log[VOVEZADUVA_TEST_SUPPORTED + 1], QStringLiteral("  --- aktualizácia na verziu %1").arg(VOVEZADUVA_TEST_SUPPORTED));
     EXPECT_EQ(log.last(), kEnd);
     // Applied versions are not applied again; a gap is refused.
     EXPECT_TRUE(run.UpdateDatabase(50));
-    EXPECT_FALSE(run.UpdateDatabase(141));
-    EXPECT_EQ(recordedVersions(t), 139);
+    EXPECT_FALSE(run.UpdateDatabase(VOVEZADUVA_TEST_SUPPORTED + 2));
+    EXPECT_EQ(recordedVersions(t), VOVEZADUVA_TEST_SUPPORTED);
 }
 
 // A script that fails is rolled back alone: what came before it stays, and the
@@ -139,7 +139,7 @@ TEST(UpgradeRun, AnotherAttachmentRefusesTheRunAndNothingIsWritten)
     const db::MemoryTable md = catalogue();
     QStringList log;
     shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
-    EXPECT_FALSE(run.run(139));
+    EXPECT_FALSE(run.run(VOVEZADUVA_TEST_SUPPORTED));
     EXPECT_EQ(log, (QStringList{kCheck, kRefused1, kRefused2, kEnd}));
     EXPECT_EQ(recordedVersions(t), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'VYROBNE_CISLA'"))
@@ -175,7 +175,7 @@ TEST(TfrmUpdate, RefusesThenUpgradesOnTheSecondPress)
     });
     QTimer::singleShot(60000, &form, &QDialog::reject);  // never hang the suite
     EXPECT_EQ(form.exec(), QDialog::Accepted);
-    EXPECT_EQ(form.ZistiVerziu(), 139);
+    EXPECT_EQ(form.ZistiVerziu(), VOVEZADUVA_TEST_SUPPORTED);
     EXPECT_EQ(form.lb->item(form.lb->count() - 1)->text(), kEnd);
     EXPECT_TRUE(presenter.empty());
 }
@@ -190,7 +190,7 @@ TEST(TfrmUpdate, TooFewScriptsForTheSupportedVersionEndsTheProgram)
     EXPECT_TRUE(form.endProgram());
     ASSERT_EQ(presenter.count(), 1);
     EXPECT_EQ(presenter.last().text,
-              QStringLiteral("Chyba v \"update resource\"! (ResCount=138 ; V3=139).\r\n\r\nProgram bude ukončený."));
+              QStringLiteral("Chyba v \"update resource\"! (ResCount=%1 ; V3=%2).\r\n\r\nProgram bude ukončený.").arg(VOVEZADUVA_TEST_SUPPORTED - 1).arg(VOVEZADUVA_TEST_SUPPORTED));
     EXPECT_EQ(presenter.last().style, MessageRequest::Style::Red);
     form.showModally();  // returns at once
     EXPECT_FALSE(form.isVisible());
@@ -210,7 +210,7 @@ TEST(UpgradeCommand, ExitCodeSaysWhetherTheDatabaseIsAtTheSupportedVersion)
     {
         TestDatabase fresh;
         EXPECT_EQ(upgrade(fresh), 0);
-        EXPECT_EQ(recordedVersions(fresh), 139);
+        EXPECT_EQ(recordedVersions(fresh), VOVEZADUVA_TEST_SUPPORTED);
         EXPECT_EQ(upgrade(fresh), 0);  // nothing left to do
     }
     {
@@ -221,7 +221,7 @@ TEST(UpgradeCommand, ExitCodeSaysWhetherTheDatabaseIsAtTheSupportedVersion)
     }
     {
         TestDatabase newer(TestDatabase::Level::Supported);
-        newer.exec(QStringLiteral("insert into database_updates (version, updated) values (140, current_timestamp)"));
+        newer.exec(QStringLiteral("insert into database_updates (version, updated) values (%1, current_timestamp)").arg(VOVEZADUVA_TEST_SUPPORTED + 1));
         EXPECT_EQ(upgrade(newer), 1);
     }
     {
@@ -250,7 +250,7 @@ TEST(UpgradeRun, TableNearItsFormatLimitStopsTheRun)
     const db::MemoryTable md = catalogue();
     QStringList log;
     shell::UpgradeRun run(t.db(), md, [&log](const QString& line) { log << line; });
-    EXPECT_FALSE(run.run(139));
+    EXPECT_FALSE(run.run(VOVEZADUVA_TEST_SUPPORTED));
     EXPECT_EQ(recordedVersions(t), 0);
     EXPECT_TRUE(versionLines(log).isEmpty());
     ASSERT_EQ(presenter.count(), 1);

@@ -66,6 +66,19 @@ int main(int argc, char** argv)
                                                     .arg(path, core::OpenFailureReason(e))));
         return 1;
     }
+    // A database that cannot be opened (another program holds the file, the
+    // login is refused) is said as such, not as a version it does not have.
+    try {
+        fb::Database probe;
+        probe.databaseName = path;
+        probe.params = {QStringLiteral("USER_NAME=") + user, QStringLiteral("PASSWORD=") + password};
+        probe.open();
+        probe.close();
+    } catch (const fb::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Databázu %1 nie je možné otvoriť.\n%2")
+                                                    .arg(path, core::OpenFailureReason(e))));
+        return 1;
+    }
     // The data set is written for the supported schema: an older database is
     // upgraded first, a newer one is left alone.
     if (shell::upgradeDatabase(path, user, password) != 0) {

@@ -8,6 +8,7 @@
 #include "controls/validated_edit.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
+#include "modules/cases/case_history.h"
 #include "modules/complaints/entry_form.h"
 #include "modules/complaints/list_window.h"
 #include "modules/journal/journal_form.h"
@@ -15,9 +16,12 @@
 #include "modules/filing_marks/list_window.h"
 #include "modules/mail/entry_form.h"
 #include "modules/mail/discard_proposal.h"
+#include "modules/mail/discard_record.h"
 #include "modules/mail/list_window.h"
 #include "modules/orders/entry_form.h"
 #include "modules/orders/list_window.h"
+#include "modules/overview/overview_window.h"
+#include "shell/firm_tab.h"
 #include "shell/settings_window.h"
 #include "shell/rights_list_window.h"
 #include "shell/rights_entry_form.h"
@@ -28,19 +32,27 @@
 #include "modules/work/summary_window.h"
 #include "modules/work/list_window.h"
 #include "modules/work/entry_form.h"
+#include "core/firm.h"
 #include "core/settings_store.h"
+#include "core/workstation.h"
+#include "framework/report/print_window.h"
+#include "platform/fb/query.h"
+#include "platform/fb/transaction.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
 #include "shell/overdue_line.h"
 #include "controls/date_edit.h"
 #include "framework/grid/data_set.h"
+#include "framework/forms/key_help.h"
 #include "shell/qt_translation.h"
 #include "framework/report/report_preview.h"
 #include "framework/report/report_ui_hooks.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -112,7 +124,7 @@ TEST_F(Screenshots, OrdersAndTheirForm)
     ProgramSettings.OBJEDNAVKY_DESC = true;
     auto list = openList<TfrmEObjednavky>();
     ProgramSettings.OBJEDNAVKY_DESC = false;
-    list->resize(1100, 620);
+    // At the size the window first opens with: the filters must fit it.
     list->Refresh();
     list->ibList->moveTo(3);
     save(*list, u"orders.png"_s);
@@ -186,7 +198,6 @@ TEST_F(Screenshots, SerialNumbersComplaintsAndTheComplaintForm)
     serials->close();
 
     auto list = openList<TfrmEReklamacie>();
-    list->resize(1100, 620);
     list->btnFilterZrusClick(false);
     list->ibList->moveTo(1);
     save(*list, u"complaints.png"_s);
@@ -242,7 +253,6 @@ TEST_F(Screenshots, MailBookItsFormAndTheFilingMarks)
     ProgramSettings.POSTA_DESC = true;
     auto list = openList<TfrmEPosta>();
     ProgramSettings.POSTA_DESC = false;
-    list->resize(1100, 620);
     list->eZobrazAjSkartovane->setChecked(true);
     list->Refresh();
     list->ibList->moveTo(2);
@@ -318,8 +328,11 @@ TEST_F(Screenshots, BackupWindowAfterABackup)
 TEST_F(Screenshots, OverdueComplaintsAndTheMainWindowsLine)
 {
     auto list = openList<TfrmEReklamacie>();
-    list->resize(1150, 620);
-    list->ibList->moveTo(0);
+    // The overdue ones only, the second of them current: bold dates on and
+    // off the selection.
+    list->eLenPoTermine->setChecked(true);
+    list->Refresh();
+    list->ibList->moveTo(1);
     save(*list, u"complaints_overdue.png"_s);
     list->close();
 
@@ -337,6 +350,22 @@ TEST_F(Screenshots, OverdueComplaintsAndTheMainWindowsLine)
     EXPECT_TRUE(main.lblPoTermine->isVisible());
     save(main, u"main_window_overdue.png"_s);
     main.hide();
+}
+
+TEST_F(Screenshots, TheKeysOfAListAndOfAForm)
+{
+    auto list = openList<TfrmEReklamacie>();
+    {
+        framework::TfrmKlavesy help(list->windowTitle(), list->KeyHelp(), list.get());
+        activate(&help);
+        save(help, u"key_help.png"_s);
+    }
+    TfrmEReklamaciePridaj form(db.db());
+    form.ClearAll();
+    activate(&form);  // its keys as the open form offers them (F7 with its button)
+    framework::TfrmKlavesy help(form.windowTitle(), form.KeyHelp(), &form);
+    activate(&help);
+    save(help, u"key_help_form.png"_s);
 }
 
 TEST_F(Screenshots, SerialNumberHistory)
@@ -358,6 +387,175 @@ TEST_F(Screenshots, MailDiscardProposal)
     proposal.resize(820, 460);
     save(proposal, u"discard_proposal.png"_s);
     proposal.done(mrCancel);
+}
+
+TEST_F(Screenshots, CaseHistoryAndTheSerialNumbersCasesWithTheirChanges)
+{
+    // A complaint that went through a few hands: the shop, the workshop, the shop again.
+    const QString cislo = scalar(u"select first 1 cislo from (select cislo from reklamacie union all "
+                                 "select cislo from servis) group by cislo order by count(*) desc, cislo"_s).toString();
+    const qint64 jedin = scalar(u"select min(jedin) from reklamacie where cislo='%1'"_s.arg(cislo)).toLongLong();
+    const qint64 komu = scalar(u"select min(jedin) from adresar"_s).toLongLong();
+    auto as = [this](const QString& pc, const QString& sql) {
+        fb::Transaction tr(db.db());
+        tr.start();
+        fb::Query q(db.db(), tr);
+        OznacPracovisko(q, pc);
+        q.sql = QStringList{sql};
+        q.execute();
+        tr.commit();
+    };
+    as(u"PREDAJNA-1"_s, u"update reklamacie set stav=0 where jedin=%1"_s.arg(jedin));
+    as(u"DIELNA"_s, u"update reklamacie set stav=5, odoslane_datum=current_date-6, odoslane_adresar=%1 where jedin=%2"_s
+                         .arg(komu)
+                         .arg(jedin));
+    as(u"DIELNA"_s, u"update reklamacie set datum_predpokladany=current_date+7 where jedin=%1"_s.arg(jedin));
+    as(u"PREDAJNA-2"_s, u"update reklamacie set stav=1 where jedin=%1"_s.arg(jedin));
+
+    TfrmEHistoriaZmien history(db.db(), modules::kHistoriaReklamacie, jedin);
+    activate(&history);
+    history.resize(900, 360);
+    save(history, u"case_history.png"_s);
+    history.done(mrCancel);
+
+    TfrmEVyrobneCislaHistoria serial(db.db(), cislo);
+    activate(&serial);
+    serial.resize(900, 520);
+    serial.Locate(jedin * 2);
+    save(serial, u"serial_history.png"_s);
+    serial.done(mrCancel);
+}
+
+TEST_F(Screenshots, OverviewOfAYear)
+{
+    demodata::Counts more;
+    more.addresses = 40;
+    more.orders = 10;
+    more.archived = 1;
+    more.complaints = 900;
+    more.service = 700;
+    more.serialNumbers = 20;
+    more.journal = 2000;
+    more.mail = 10;
+    more.work = 10;
+    more.spanDays = 2 * 365;
+    demodata::fill(db.db(), more);
+    TfrmPrehlad overview(db.db(), true, true);
+    activate(&overview);
+    overview.resize(1240, 860);
+    overview.SetYear(QDate::currentDate().year() - 1);
+    overview.SetCurrentFigure(TfrmPrehlad::Journal);
+    // As saved by Ctrl+S; the window shows the chart as before.
+    EXPECT_TRUE(overview.ChartImage(TfrmPrehlad::Journal).save(QDir(folder).filePath(u"overview_chart.png"_s)));
+    save(overview, u"overview.png"_s);
+    overview.done(mrCancel);
+}
+
+// The firm in the settings and on a complaint sheet, the cash book, and the
+// records of a discard with the protocol printed from one.
+class FirmScreenshots : public Screenshots {
+protected:
+    void SetUp() override
+    {
+        Screenshots::SetUp();
+        if (IsSkipped())
+            return;
+        QImage logo(180, 60, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        QPainter painter(&logo);
+        painter.setBrush(QColor(0, 90, 160));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(4, 4, 52, 52));
+        painter.setPen(QColor(0, 90, 160));
+        painter.setFont(QFont(u"Sans"_s, 20, QFont::Bold));
+        painter.drawText(QRect(62, 0, 118, 60), Qt::AlignVCenter, u"VVZ"_s);
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        TFirma firma;
+        firma.FIRMA_NAZOV = u"Vovezaduva, s.r.o."_s;
+        firma.FIRMA_ADRESA = u"Hlavná 12, 010 01 Žilina"_s;
+        firma.FIRMA_ICO = u"36123456"_s;
+        firma.FIRMA_DIC = u"2020123456"_s;
+        firma.FIRMA_IC_DPH = u"SK2020123456"_s;
+        firma.FIRMA_TELEFON = u"041 555 12 34"_s;
+        firma.FIRMA_EMAIL = u"servis@vovezaduva.sk"_s;
+        firma.FIRMA_WEB = u"www.vovezaduva.sk"_s;
+        firma.FIRMA_LOGO = png;
+        fb::Transaction t(db.db());
+        t.start();
+        fb::Query q(db.db(), t);
+        ZapisFirmu(q, firma, TFirma());
+        t.commit();
+    }
+
+    // The first page of what the print window would preview, as a picture.
+    void expectPage(const QString& name)
+    {
+        expect<TfrmTlac>([this, name](TfrmTlac& tlac) {
+            tlac.LoadReport();
+            QString error;
+            const auto prepared = tlac.frReport1.prepare(&error);
+            ASSERT_TRUE(prepared) << error.toStdString();
+            EXPECT_TRUE(report::pageImage(*prepared, 0, 90).save(QDir(folder).filePath(name)));
+            tlac.accept();
+        });
+    }
+};
+
+TEST_F(FirmScreenshots, FirmTabComplaintSheetCashBookAndDiscardRecords)
+{
+    {
+        TfrmNNastavenia form(db.db());
+        activate(&form);
+        form.pc1->setCurrentWidget(form.tsFirma);
+        save(form, u"settings_firm.png"_s);
+        form.done(mrCancel);
+    }
+    {
+        auto list = openList<TfrmEReklamacie>();
+        list->gr1->setFocus();
+        expectPage(u"complaint_sheet.png"_s);
+        QTest::keyClick(list->gr1, Qt::Key_T);
+    }
+    {
+        auto list = openList<TfrmEDennik>();
+        const QDate last = scalar(u"select max(datum) from dennik"_s).toDate();
+        list->eDBDatum->setDate(QDate(last.year(), last.month(), 1));
+        list->eDBDatum2->setDate(last);
+        list->gr1->setFocus();
+        expectPage(u"cash_book.png"_s);
+        QTest::keyClick(list->gr1, Qt::Key_T);
+    }
+    {
+        // Two discards of the demo book: what was due a year ago, then what is due today.
+        for (const QDate day : {QDate::currentDate().addYears(-1), QDate::currentDate()}) {
+            TfrmEPostaVyradenie proposal(db.db());
+            activate(&proposal);
+            proposal.eKuDnu->setDate(day);
+            proposal.Refresh();
+            fb::Transaction t(db.db());
+            t.start();
+            fb::Query q(db.db(), t);
+            q.sql << u"update posta set skartovany=1 where jedin=:JEDIN"_s;
+            for (const qint64 key : proposal.Entries()) {
+                q.setParam(u"JEDIN"_s, key);
+                q.execute();
+            }
+            q.close();
+            ZapisVyradenie(db.db(), t, day, proposal.Entries());
+            t.commit();
+            proposal.done(mrCancel);
+        }
+        auto records = openList<TfrmEPostaVyradenia>();
+        records->resize(620, 300);
+        save(*records, u"discard_records.png"_s);
+        records->gr1->setFocus();
+        expectPage(u"discard_protocol.png"_s);
+        QTest::keyClick(records->gr1, Qt::Key_T);
+    }
 }
 
 } // namespace

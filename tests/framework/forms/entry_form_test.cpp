@@ -146,10 +146,9 @@ TEST_F(EntryFormTest, KeysOfTheForm)
 {
     contacts({QStringLiteral("Adam")});
     TfrmTestKontaktyPridaj form(db.db());
-    // Enter reaching the form closes nothing; Esc is "&Nezapíš".
+    // Enter reaching the form closes nothing; Esc on an untouched form is "&Nezapíš".
     expectModal([](QDialog& d) {
         auto& f = as<TfrmTestKontaktyPridaj>(d);
-        f.eDBMeno->setText(QStringLiteral("Bez uloženia"));
         QTest::keyClick(&f, Qt::Key_Return);
         EXPECT_TRUE(f.isVisible());
         key(f, Qt::Key_Escape);
@@ -176,6 +175,131 @@ TEST_F(EntryFormTest, KeysOfTheForm)
     });
     EXPECT_EQ(run(form, framework::emAdd), mrRetry);
     EXPECT_EQ(db.scalar(QStringLiteral("select list(meno) from adresar")).toString(), QStringLiteral("Adam,Tretí"));
+}
+
+TEST_F(EntryFormTest, EscapeAsksBeforeThrowingAwayWhatWasTyped)
+{
+    contacts({QStringLiteral("Adam")});
+    struct Case {
+        const char* name;
+        int mode;
+        QString typed;           // empty: nothing changed
+        std::vector<int> answers;  // to "Zahodiť zmeny?", in order
+        int asked;
+        int result;
+    };
+    const Case cases[] = {
+        {"untouched add", framework::emAdd, {}, {}, 0, mrCancel},
+        {"untouched edit", framework::emEdit, {}, {}, 0, mrCancel},
+        {"view", framework::emView, {}, {}, 0, mrCancel},
+        {"typed, kept, then thrown away", framework::emAdd, QStringLiteral("Nora"), {mrNo, mrYes}, 2, mrCancel},
+        {"corrected, thrown away", framework::emEdit, QStringLiteral("Adamko"), {mrYes}, 1, mrCancel},
+        // The default answer keeps the form: the user saves it after all.
+        {"typed, default answer, saved", framework::emAdd, QStringLiteral("Eva"), {}, 1, mrOk},
+    };
+    QString question;
+    GetErrorMessageString(1090, question);
+    ASSERT_EQ(question, QStringLiteral("Zahodiť zmeny?"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        for (int a : c.answers)
+            presenter.answer(a);
+        TfrmTestKontaktyPridaj form(db.db());
+        expectModal([&](QDialog& d) {
+            auto& f = as<TfrmTestKontaktyPridaj>(d);
+            if (!c.typed.isEmpty()) {
+                f.eDBMeno->selectAll();
+                QTest::keyClicks(f.eDBMeno, c.typed);
+            }
+            for (std::size_t i = 0; i <= c.answers.size() && f.isVisible(); ++i) {
+                key(f, Qt::Key_Escape);
+                if (c.answers.empty() && !c.typed.isEmpty())
+                    break;
+            }
+            if (f.isVisible()) {
+                // Still there with what was typed, in the field it was typed in.
+                EXPECT_EQ(f.eDBMeno->text(), c.typed);
+                EXPECT_EQ(QApplication::focusWidget(), f.eDBMeno);
+                key(f, Qt::Key_F12);
+            }
+        });
+        EXPECT_EQ(run(form, c.mode, c.mode == framework::emAdd ? 0 : 1), c.result);
+        ASSERT_EQ(presenter.count(), c.asked) << texts().join(QLatin1Char('|')).toStdString();
+        for (const auto& r : presenter.requests) {
+            EXPECT_EQ(r.text, question);
+            EXPECT_EQ(r.buttons, TMsgDlgButtons(mbYes | mbNo));
+            EXPECT_EQ(r.defaultResult, mrNo);
+        }
+    }
+    EXPECT_EQ(stored(QStringLiteral("select list(meno) from adresar")), QStringLiteral("Adam,Eva"));
+}
+
+TEST_F(EntryFormTest, AfterNextTheFocusIsOnTheFirstRequiredFieldStillEmpty)
+{
+    contacts({QStringLiteral("Adam")});
+    // A form that fills its type itself, as one that remembers it would.
+    class Remembering : public TfrmTestPoznamkyPridaj {
+    public:
+        using TfrmTestPoznamkyPridaj::TfrmTestPoznamkyPridaj;
+
+    protected:
+        void Shown() override { eDBTyp->setText(QStringLiteral("servis")); }
+    };
+    Remembering form(db.db());
+    QWidget* focusedFirst = nullptr;
+    QWidget* focusedAfterNext = nullptr;
+    expectModal([&](QDialog& d) {
+        auto& f = as<TfrmTestPoznamkyPridaj>(d);
+        focusedFirst = QApplication::focusWidget();
+        f.eDBAdresar->FindIt(1);
+        key(f, Qt::Key_F11);
+    });
+    expectModal([&](QDialog& d) {
+        focusedAfterNext = QApplication::focusWidget();
+        as<TfrmTestPoznamkyPridaj>(d).btnNezapis->click();
+    });
+    ASSERT_EQ(run(form, framework::emAdd), mrRetry);
+    EXPECT_EQ(run(form, framework::emAdd), mrCancel);
+    // The first opening starts at the top, whatever is filled in.
+    EXPECT_EQ(focusedFirst, form.eDBTyp);
+    ASSERT_NE(focusedAfterNext, nullptr);
+    EXPECT_TRUE(focusedAfterNext == form.eDBAdresar || form.eDBAdresar->isAncestorOf(focusedAfterNext))
+        << focusedAfterNext->metaObject()->className();
+}
+
+TEST_F(EntryFormTest, F1ListsTheKeysOfTheFormFromItsTable)
+{
+    TfrmTestPoznamkyPridaj form(db.db());
+    // A module's own key joins the table.
+    int pressed = 0;
+    form.AddKey(Qt::Key_F7, QStringLiteral("Výrobné čísla"), [&pressed] { ++pressed; });
+    for (const bool next : {true, false}) {
+        SCOPED_TRACE(next ? "with Ďalší" : "without Ďalší");
+        form.btnDalsi->setHidden(!next);
+        QList<framework::KeyHelpRow> shown;
+        expectModal([&](QDialog& d) {
+            expectModal([&](QDialog& help) {
+                shown = as<framework::TfrmKlavesy>(help).Rows();
+                help.reject();
+            });
+            key(d, Qt::Key_F1);
+            key(d, Qt::Key_F7);
+            as<TfrmTestPoznamkyPridaj>(d).btnNezapis->click();
+        });
+        run(form, framework::emAdd);
+        QStringList keys;
+        for (const auto& r : shown)
+            keys << r.keys;
+        for (const framework::FormKey& k : form.Keys()) {
+            const bool offered = k.key != Qt::Key_F11 || next;
+            EXPECT_EQ(keys.contains(framework::KeyName(k.key)), offered) << framework::KeyName(k.key).toStdString();
+        }
+        // The customer can be picked from its list.
+        EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+Enter")));
+        EXPECT_TRUE(keys.contains(QStringLiteral("F7")));
+    }
+    EXPECT_EQ(pressed, 2);
 }
 
 TEST_F(EntryFormTest, ARowDeletedMeanwhileIsReportedAndTheFormClosesItself)
@@ -336,7 +460,7 @@ TEST_F(EntryFormTest, ARecordChangedMeanwhileIsOverwrittenOnlyWhenTheUserSaysSo)
         EXPECT_EQ(f.eDBPopis->toPlainText(), QStringLiteral("môj popis"));
         EXPECT_EQ(QApplication::focusWidget(), f.eDBPopis);
         EXPECT_EQ(stored(row), QStringLiteral("jeho popis / 9"));
-        key(f, Qt::Key_Escape);
+        f.btnNezapis->click();
     });
     list->btnOpravClick();
     EXPECT_EQ(stored(row), QStringLiteral("jeho popis / 9"));
@@ -378,7 +502,7 @@ TEST_F(EntryFormTest, ARecordDeletedWhileItsFormIsOpenIsReportedAndTheFormStays)
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.eDBMeno->text(), QStringLiteral("Nové meno"));
             EXPECT_EQ(QApplication::focusWidget(), f.eDBMeno);
-            key(f, Qt::Key_Escape);
+            f.btnNezapis->click();
         });
         EXPECT_EQ(run(form, framework::emEdit, id), mrCancel);
         EXPECT_EQ(count(QStringLiteral("select count(*) from adresar where jedin=%1").arg(id)), 0);

@@ -8,6 +8,8 @@
 #include "core/program_config.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
+#include <QSet>
 #include <QLayout>
 #include <QPlainTextEdit>
 
@@ -178,6 +180,110 @@ TEST_F(ListWindowTest, EnterWalksTheFiltersAndFromTheLastAppliesThemInTheGrid)
     EXPECT_TRUE(presenter.empty()) << texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ListWindowTest, TheFilterPanelIsReachedByKeysAndLeftForTheGrid)
+{
+    contacts({QStringLiteral("Adam"), QStringLiteral("Mráz")});
+    note(1, QStringLiteral("oprava"), 1, 9);
+    note(2, QStringLiteral("objednávka"), 2, 9);
+    auto list = openList<TfrmTestPoznamky>();
+    auto focusIn = [](QWidget* w) {
+        QWidget* now = QApplication::focusWidget();
+        return now && (now == w || w->isAncestorOf(now));
+    };
+
+    // F: the first filter. Esc there: back to the grid, the filter applied;
+    // the window stays.
+    QTest::keyClick(list->gr1, Qt::Key_F);
+    ASSERT_TRUE(focusIn(list->eOdDatumu));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(focusIn(list->eTyp));
+    QTest::keyClicks(QApplication::focusWidget(), "obj");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->gr1->hasFocus());
+    EXPECT_EQ(keys(*list), (QList<qint64>{2}));
+
+    // Alt letters: one per filter, none the list's own letter or another's.
+    QSet<QString> letters;
+    for (const framework::ListKey& k : list->Keys()) {
+        for (int key : k.keys)
+            letters << framework::KeyName(key);
+    }
+    letters << QStringLiteral("V");
+    for (QWidget* filter : {static_cast<QWidget*>(list->eOdDatumu), static_cast<QWidget*>(list->eTyp),
+                            static_cast<QWidget*>(list->ePopis), static_cast<QWidget*>(list->eZakaznik),
+                            static_cast<QWidget*>(list->eOtvorene)}) {
+        QLabel* label = nullptr;
+        for (QLabel* l : list->pnlFilter->findChildren<QLabel*>())
+            if (l->buddy() == filter)
+                label = l;
+        ASSERT_NE(label, nullptr);
+        const QString alt = framework::AltKeyOf(label->text());
+        ASSERT_FALSE(alt.isEmpty()) << label->text().toStdString();
+        const QString letter = alt.right(1);
+        // The module's own letters (&Popis, &Zákazník) stay as it set them.
+        if (!label->text().startsWith(QLatin1Char('&'))) {
+            EXPECT_FALSE(letters.contains(letter)) << label->text().toStdString();
+        }
+        letters << letter;
+        // The letter reaches the filter from the grid.
+        list->gr1->setFocus();
+        QTest::keyClick(list->gr1, Qt::Key(letter.at(0).unicode()), Qt::AltModifier);
+        EXPECT_TRUE(focusIn(filter)) << label->text().toStdString();
+    }
+    // Esc in the grid closes the window.
+    list->gr1->setFocus();
+    QTest::keyClick(list->gr1, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(ListWindowTest, F1ListsTheKeysTheListHas)
+{
+    contacts({QStringLiteral("Adam")});
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)> open;
+        bool prints;
+    };
+    const Case cases[] = {
+        {"contacts: copy, no print", [](fb::Database& d) { return std::make_unique<TfrmTestKontakty>(d); }, false},
+        {"notes: print, no copy", [](fb::Database& d) { return std::make_unique<TfrmTestPoznamky>(d); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = c.open(db.db());
+        // A module's own key takes over a letter of the base.
+        int own = 0;
+        list->AddKey({Qt::Key_R}, QStringLiteral("Vlastná"), [&own] { ++own; });
+        activate(list.get());
+        list->gr1->setFocus();
+        QList<framework::KeyHelpRow> shown;
+        expectModal([&](QDialog& help) {
+            shown = as<framework::TfrmKlavesy>(help).Rows();
+            help.reject();
+        });
+        QTest::keyClick(list->gr1, Qt::Key_F1);
+        QTest::keyClick(list->gr1, Qt::Key_R);
+        EXPECT_EQ(own, 1);
+        QStringList keys, actions;
+        for (const auto& r : shown) {
+            keys << r.keys;
+            actions << r.action;
+        }
+        for (const framework::ListKey& k : list->Keys()) {
+            const bool offered = (!k.offered || k.offered()) && (!k.button || k.button->isVisible());
+            EXPECT_EQ(keys.contains(framework::KeyNames(k.keys)), offered) << k.action.toStdString();
+        }
+        EXPECT_EQ(keys.contains(QStringLiteral("T")), c.prints);
+        EXPECT_EQ(keys.contains(QStringLiteral("K, F5")), !c.prints);
+        EXPECT_EQ(actions.count(QStringLiteral("Vlastná")), 1);
+        EXPECT_FALSE(actions.contains(QStringLiteral("Obnovenie zobrazenia")));
+        // The grid's own keys and the filter key are there too.
+        EXPECT_TRUE(keys.contains(QStringLiteral("V")));
+        EXPECT_TRUE(keys.contains(QStringLiteral("F")));
+    }
+}
+
 TEST_F(ListWindowTest, FiltersShareThePanelByTheLengthOfTheirText)
 {
     auto list = openList<TfrmTestPoznamky>();
@@ -325,6 +431,7 @@ TEST_F(ListWindowTest, AddCancelledStoresNothingAndKeepsThePosition)
     contacts({QStringLiteral("Adam"), QStringLiteral("Zeman")});
     auto list = openList<TfrmTestKontakty>();
     list->Locate(2);
+    presenter.answer(mrYes);  // "Zahodiť zmeny?"
     expectModal([](QDialog& d) {
         auto& f = as<TfrmTestKontaktyPridaj>(d);
         f.eDBMeno->setText(QStringLiteral("Nikto"));
@@ -366,7 +473,7 @@ TEST_F(ListWindowTest, EditWithoutUpdateRightOpensTheViewWhichWritesNothing)
     expectModal([](QDialog& d) {
         auto& f = as<TfrmTestKontaktyPridaj>(d);
         EXPECT_EQ(f.Tag, framework::emView);
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Oprava kontaktu"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Zobrazenie kontaktu"));
         EXPECT_TRUE(f.btnNezapis->isHidden());
         EXPECT_TRUE(f.eDBMeno->ReadOnly());
         EXPECT_TRUE(f.eDBPoznamka->ReadOnly());

@@ -68,7 +68,7 @@ TEST_F(DefaultTemplates, PrintTheFieldsOfTheirPrintQueries)
           QStringLiteral("Hlavná 1"), QStringLiteral("Tlačiareň"), QStringLiteral("kábel"), QStringLiteral("nešpiní"),
           QDate(2024, 3, 20), QStringLiteral("v servise"), QDate(2024, 3, 7), 0, QStringLiteral("Servis Plus"),
           QDate(2024, 3, 30), 1234.99},
-         {"Reklamačný list č. 12", "záručná", "SN-99", "Ján Malý", "0905 111 222", "jan@example.sk", "Žilina", "Hlavná 1",
+         {"Reklamačný list č. 12", "jedentisícdvestotridsaťštyri eur deväťdesiatdeväť centov", "do 20 dní", "záručná", "SN-99", "Ján Malý", "0905 111 222", "jan@example.sk", "Žilina", "Hlavná 1",
           "Tlačiareň", "kábel", "nešpiní", "20.03.2024", "v servise", "07.03.2024,", "Servis", "30.03.2024",
           "jedentisícdvestotridsaťštyri", "Vybavenie reklamácie č. 12"}},
         {"Servis.frf",
@@ -101,7 +101,9 @@ TEST_F(DefaultTemplates, PrintTheFieldsOfTheirPrintQueries)
         r.templateText = report::defaultReportText(QString::fromUtf8(c.file));
         ASSERT_FALSE(r.templateText.isEmpty()) << c.file;
         r.setMaster(dataSet(c.fields, {c.row}));
-        r.variables = {{QStringLiteral(" Nastavenia"), QVariant()}, {QStringLiteral("TlacitDruhuStranu"), true}};
+        r.variables = {{QStringLiteral(" Nastavenia"), QVariant()},
+                       {QStringLiteral("TlacitDruhuStranu"), true},
+                       {QStringLiteral("LehotaDni"), 20}};
         QString error;
         const auto p = r.prepare(&error);
         ASSERT_TRUE(p) << c.file << ": " << error.toStdString();

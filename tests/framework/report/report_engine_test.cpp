@@ -92,6 +92,58 @@ TEST_F(ReportEngine, RowsAreNeverCutAcrossPages)
     }
 }
 
+// A row or a band taller than a page goes on over the next pages, cut between its
+// lines: every word of it printed once and in order, the rows after it too.
+TEST_F(ReportEngine, ABandTallerThanAPageGoesOnOverTheNextPages)
+{
+    QString memo;
+    for (int i = 1; i <= 4000; ++i)
+        memo += QStringLiteral("w%1 ").arg(i, 4, 10, QLatin1Char('0'));
+    const QString table = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+                                         "<thead><tr><th>Kód</th><th>Popis</th></tr></thead>{{#MASTER}}"
+                                         "<tr><td>{{KOD}}</td>%1</tr>{{/MASTER}}</table>");
+    const struct {
+        const char* name;
+        QString body;
+    } cases[] = {{"plain_cell", table.arg(QStringLiteral("<td>{{POPIS}}</td>"))},
+                 {"html_cell", table.arg(QStringLiteral("<td><i>{{POPIS}}</i></td>"))},
+                 {"sheet", QStringLiteral("{{#MASTER}}<h2>{{KOD}}</h2><p>{{POPIS}}</p>{{/MASTER}}")}};
+    for (const auto& c : cases) {
+        const QString tmpl = QStringLiteral("<html><body>{{#PAGEFOOTER}}<p>Strana {{PAGE}} z {{PAGES}}</p>{{/PAGEFOOTER}}"
+                                            "%1<p>Koniec zostavy</p></body></html>")
+                                 .arg(c.body);
+        const auto report = prepare(tmpl, dataSet({text("KOD"), text("POPIS")},
+                                                  {{QStringLiteral("PRVY"), QStringLiteral("krátky")},
+                                                   {QStringLiteral("DLHY"), memo},
+                                                   {QStringLiteral("POSLEDNY"), QStringLiteral("tiež krátky")}}));
+        ASSERT_TRUE(report) << c.name;
+        const QStringList pages = pdfPages(*report);
+        ASSERT_GE(pages.size(), 3) << c.name;
+        const QString all = pages.join(u'\n');
+        static const QRegularExpression word(QStringLiteral("w(\\d{4})"));
+        // A sheet's page may still carry the text of the line above it,
+        // clipped away (the text engine draws it): nothing lost is the rule there.
+        const bool table = c.body.startsWith(QStringLiteral("<table"));
+        int expected = 1;
+        for (auto it = word.globalMatch(all); it.hasNext();) {
+            const int n = it.next().captured(1).toInt();
+            if (!table && n < expected)
+                continue;
+            ASSERT_EQ(n, expected) << c.name << ": a word lost, doubled or out of order";
+            ++expected;
+        }
+        EXPECT_EQ(expected, 4001) << c.name;
+        EXPECT_LT(all.indexOf(QStringLiteral("w4000")), all.indexOf(QStringLiteral("POSLEDNY"))) << c.name;
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("Koniec zostavy"))) << c.name;
+        for (int i = 0; i < pages.size(); ++i) {
+            EXPECT_TRUE(pages[i].contains(QStringLiteral("Strana %1 z %2").arg(i + 1).arg(pages.size()))) << c.name;
+            if (table) {
+                EXPECT_TRUE(pages[i].contains(QStringLiteral("Kód"))) << c.name << ": head row on page " << i;
+            }
+        }
+    }
+}
+
 TEST_F(ReportEngine, ValuesArePrintedLiterallyNotAsHtml)
 {
     auto data = dataSet({text("KOD"), text("MENO"), money("CENA")},

@@ -2,51 +2,15 @@
 
 #include "tests/framework/report/report_fixture.h"
 
-#include <QFile>
+#include "framework/report/report_defaults.h"
+#include "tests/support/zip_entry.h"
 
-#include <zlib.h>
+#include <QFile>
 
 namespace {
 
 using namespace reporttest;
-
-// One entry of a zip file (an XLSX), read through its central directory.
-QByteArray zipEntry(const QString& path, const QString& name)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray zip = f.readAll();
-    auto u16 = [&](qsizetype at) { return quint16(uchar(zip[at]) | uchar(zip[at + 1]) << 8); };
-    auto u32 = [&](qsizetype at) { return quint32(u16(at) | quint32(u16(at + 2)) << 16); };
-    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (end < 0)
-        return {};
-    qsizetype at = u32(end + 16);
-    for (int i = 0; i < u16(end + 10); ++i) {
-        const quint16 method = u16(at + 10);
-        const quint32 packed = u32(at + 20), size = u32(at + 24);
-        const quint16 nameLen = u16(at + 28), extraLen = u16(at + 30), commentLen = u16(at + 32);
-        const quint32 local = u32(at + 42);
-        if (zip.mid(at + 46, nameLen) == name.toUtf8()) {
-            const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
-            if (method == 0)
-                return zip.mid(data, size);
-            QByteArray out(qsizetype(size), '\0');
-            z_stream z{};
-            inflateInit2(&z, -MAX_WBITS);
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
-            z.avail_in = packed;
-            z.next_out = reinterpret_cast<Bytef*>(out.data());
-            z.avail_out = size;
-            inflate(&z, Z_FINISH);
-            inflateEnd(&z);
-            return out;
-        }
-        at += 46 + nameLen + extraLen + commentLen;
-    }
-    return {};
-}
+using testsupport::zipEntry;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -208,6 +172,45 @@ TEST_F(ReportExport, AnUnwritableFileIsAnError)
         EXPECT_FALSE(r->exportTo(f, path, &error)) << report::exportSuffix(f).toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// The work print keeps a subtotal row under a condition, so its rows are laid
+// out as HTML; its exports still have the printed columns under their titles,
+// in the printed order, with the subtotals, and no field of the raw data.
+TEST_F(ReportExport, TheWorkPrintExportsItsPrintedColumns)
+{
+    const QList<report::FieldInfo> fields = {integer("JEDIN"), date("DATUM"), text("ADRESAR"), money("ROZSAH"),
+                                             money("CENA_MJ"), money("CENA"), text("POPIS"),
+                                             {QStringLiteral("POZNAMKA"), fb::FieldType::TextBlob, 0},
+                                             money("CENA_ZAKAZNIK"), integer("POCET_ZAKAZNIK"), integer("OD_KONCA")};
+    const auto data = dataSet(fields, {{5, QDate(2024, 5, 6), QStringLiteral("Alfa"), 2.5, 12.0, 30.0, QStringLiteral("I"),
+                                        QStringLiteral("Inštalácia siete"), 30.0, 1, 1},
+                                       {6, QDate(2024, 5, 7), QStringLiteral("Beta"), 1.0, 20.0, 20.0, QStringLiteral("O"),
+                                        QStringLiteral("Oprava"), 15.0, 2, 0},
+                                       {7, QDate(2024, 5, 8), QStringLiteral("Beta"), 1.0, -5.0, -5.0, QStringLiteral("Z"),
+                                        QStringLiteral("Zľava"), 15.0, 2, 1}});
+    const auto r = prepare(report::defaultReportText(QStringLiteral("Vykony.frf")), data, nullptr,
+                           QStringLiteral("Tlač výkonov"));
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Csv, file("w.csv"), nullptr));
+    EXPECT_EQ(csvText(file("w.csv")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Dátum;Zákazník;Popis;Rozsah;Cena MJ;Cena spolu"),
+                           QStringLiteral("06.05.2024;Alfa;Inštalácia siete;2,50;12,00;30,00"),
+                           QStringLiteral("Spolu za zákazníka Alfa (1);;;;;30,00"),
+                           QStringLiteral("07.05.2024;Beta;Oprava;1,00;20,00;20,00"),
+                           QStringLiteral("08.05.2024;Beta;Zľava;1,00;-5,00;-5,00"),
+                           QStringLiteral("Spolu za zákazníka Beta (2);;;;;15,00"),
+                           QStringLiteral("Spolu (3 výkonov);;;;;45,00")}));
+
+    QString error;
+    ASSERT_TRUE(r->exportTo(report::ExportFormat::Xlsx, file("w.xlsx"), &error)) << error.toStdString();
+    const QString sheet = QString::fromUtf8(zipEntry(file("w.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString strings = QString::fromUtf8(zipEntry(file("w.xlsx"), QStringLiteral("xl/sharedStrings.xml")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>-5</v>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>45418</v>"))) << "6 May 2024 as a date serial";
+    EXPECT_TRUE(strings.contains(QStringLiteral("Cena MJ")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("POZNAMKA")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("CENA_ZAKAZNIK")));
 }
 
 } // namespace

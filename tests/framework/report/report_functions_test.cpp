@@ -43,17 +43,43 @@ QVariant eval(const QString& text, const Names& names = Names())
     return e ? e->evaluate(names) : QVariant();
 }
 
-TEST(KvoFunctionLibrary, ListsBothFunctionsUnderBrisoltWithTheirDescriptions)
+TEST(KvoFunctionLibrary, ListsItsFunctionsUnderBrisoltWithTheirDescriptions)
 {
     TKvoFunctionLibrary lib;
-    EXPECT_EQ(lib.List, QStringList({QStringLiteral("MONEYTOSTR"), QStringLiteral("ASCURRENCYSTR")}));
-    ASSERT_EQ(lib.descriptions.size(), 2);
+    EXPECT_EQ(lib.List, QStringList({QStringLiteral("MONEYTOSTR"), QStringLiteral("ASCURRENCYSTR"),
+                                     QStringLiteral("MONEYCENTSTOSTR")}));
+    ASSERT_EQ(lib.descriptions.size(), 3);
     EXPECT_EQ(lib.descriptions[0].category, QStringLiteral("Brisolt"));
     EXPECT_EQ(lib.descriptions[0].description, QStringLiteral("MONEYTOSTR(<Number>)/Vráti číslo ako text suma slovom."));
     EXPECT_EQ(lib.descriptions[1].category, QStringLiteral("Brisolt"));
     EXPECT_EQ(lib.descriptions[1].description,
               QStringLiteral("ASCURRENCYSTR(<Number>)/Vráti numerickú hodnotu formátovanú podľa nastavenia OS pre lokálnu menu"));
-    EXPECT_EQ(lib.DoFunction(2, {QVariant(5)}), QVariant(0));
+    EXPECT_EQ(lib.descriptions[2].category, QStringLiteral("Brisolt"));
+    EXPECT_EQ(lib.DoFunction(3, {QVariant(5)}), QVariant(0));
+}
+
+// The price on a complaint sheet in words with its cents, the noun agreeing
+// with the count.
+TEST(KvoFunctionLibrary, MoneyCentsToStrWritesEurosAndCents)
+{
+    report::KvoFunctionsRegistration registration;
+    const struct {
+        const char* expression;
+        const char* words;
+    } cases[] = {
+        {"MONEYCENTSTOSTR(237.44)", "dvestotridsaťsedem eur štyridsaťštyri centov"},
+        {"MONEYCENTSTOSTR(-12.5)", "dvanásť eur päťdesiat centov"},
+        {"MONEYCENTSTOSTR(1.01)", "jedno euro jeden cent"},
+        {"MONEYCENTSTOSTR(2.02)", "dve eurá dva centy"},
+        {"MONEYCENTSTOSTR(4.04)", "štyri eurá štyri centy"},
+        {"MONEYCENTSTOSTR(21)", "dvadsaťjeden eur"},
+        {"MONEYCENTSTOSTR(0.99)", "deväťdesiatdeväť centov"},
+        {"MONEYCENTSTOSTR(0.999)", "jedno euro"},
+        {"MONEYCENTSTOSTR(0)", "nula eur"},
+        {"MONEYCENTSTOSTR(1234.1)", "jedentisícdvestotridsaťštyri eur desať centov"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eval(QString::fromUtf8(c.expression)).toString(), QString::fromUtf8(c.words)) << c.expression;
 }
 
 TEST(KvoFunctionLibrary, MoneyToStrCutsToAWholeNumberAndDropsTheSign)

@@ -1,0 +1,1 @@
+create generator zalohy_id;

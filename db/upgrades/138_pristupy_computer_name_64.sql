@@ -1,0 +1,1 @@
+alter table pristupy alter computer_name type vch_064;

@@ -1,0 +1,1 @@
+alter table nastavenia add obrazok d_blob;
