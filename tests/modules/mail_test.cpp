@@ -433,7 +433,10 @@ TEST_F(Posta, TheHistoryBoxesListTheDistinctTextsAfterOtherWorkstationsChanges)
         f.eDBZaevidoval->DoSearch();
         EXPECT_EQ(f.eDBZaevidoval->FoundText(), u"Šimon"_s);
         EXPECT_EQ(f.eDBZaevidoval->currentText(), u"simon"_s);
+        presenter.answer(mrYes);
         key(Qt::Key_Escape);
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, u"Zahodiť zmeny?"_s);
     });
     key(Qt::Key_P);
 }
