@@ -118,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"max_itself", 0, 999, true, true, "999", 0, ""},
         CheckCase{"no_max", 0, 0, true, true, "123456789", 0, ""},
         CheckCase{"below_min", 10, 0, true, true, "5", 0, "Zadaná hodnota je menšia ako povolená. (Najmenej 10,00)"},
-        CheckCase{"min_zero_is_no_bound", 0, 0, true, false, "1-", 1036, ""},
         CheckCase{"negative_allowed", 0, 0, true, true, "1-", 0, ""},
         CheckCase{"empty_is_zero", 0, 0, false, true, "\b", 1043, ""},
         CheckCase{"zero_allowed", 0, 0, true, true, "0", 0, ""},

@@ -408,7 +408,7 @@ TEST_F(Reklamacie, ContradictingDatesAreRefusedAndALateExpectedDateAsksFirst)
                 EXPECT_EQ(modulestest::focused(), c.returned.isValid() ? static_cast<QWidget*>(f.eDBDatumVratenia)
                                                                        : f.eDBDatumPredpokladany)
                     << c.name;
-                key(Qt::Key_Escape);
+                f.btnNezapis->click();
             }
         });
         EXPECT_EQ(framework::ExecModal(f), c.saved ? mrOk : mrCancel) << c.name;

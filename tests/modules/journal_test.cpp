@@ -562,7 +562,7 @@ TEST_F(Financie, AnAmountTheCategoryNoLongerOffersMovesWithAWordAndNoAmountIsRef
             if (!saved) {
                 EXPECT_EQ(codes(), QList<long>{c.message});
                 EXPECT_TRUE(focused() == f.eDBPrijem || focused() == f.eDBVydaj);
-                key(Qt::Key_Escape);
+                f.btnNezapis->click();
             }
         });
         framework::ExecModal(f);

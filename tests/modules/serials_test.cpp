@@ -243,7 +243,7 @@ TEST_F(VyrobneCisla, ANumberAlreadyRegisteredForTheTypeAsksFirstAndNumbersAreSto
                 return;
             EXPECT_FALSE(c.saved) << c.name;
             EXPECT_EQ(modulestest::focused(), f.eDBCislo) << c.name;
-            key(Qt::Key_Escape);
+            f.btnNezapis->click();
         });
         key(Qt::Key_P);
         ASSERT_EQ(presenter.count(), c.asks ? 1 : 0) << c.name;

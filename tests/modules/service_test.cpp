@@ -404,7 +404,7 @@ TEST_F(Servis, ContradictingDatesAreRefusedWithBothNamedAndTheSerialNumberIsTrim
             EXPECT_TRUE(f.isVisible()) << c.name;
             EXPECT_EQ(codes(), QList<long>{c.code}) << c.name;
             EXPECT_TRUE(presenter.last().text.contains(u"02.04.2024"_s)) << presenter.last().text.toStdString();
-            key(Qt::Key_Escape);
+            f.btnNezapis->click();
         });
         key(Qt::Key_P);
     }

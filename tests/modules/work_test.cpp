@@ -408,7 +408,8 @@ TEST_F(Vykony, TheSummarySumsTheWidestEntriesAndReportsAnOverflowInItsOwnWords)
     key(Qt::Key_S);
 }
 
-// Quantity and unit price each fit their column, and so must their product.
+// Quantity and unit price each fit their column, and so must their product;
+// a discount is a negative unit price (the quantity takes no minus).
 TEST_F(Vykony, EntriesAtTheLimitsAreStoredAndOneOverIsRefusedWithTheFormOpen)
 {
     struct Case {
@@ -419,10 +420,10 @@ TEST_F(Vykony, EntriesAtTheLimitsAreStoredAndOneOverIsRefusedWithTheFormOpen)
     } cases[] = {
         {"999999999,99", "1", "999999999.99", 0},
         {"99999,99", "10000", "999999900.00", 0},
-        {"-99999,99", "10000", "-999999900.00", 0},
+        {"99999,99", "-10000", "-999999900.00", 0},
         {"1000000000", "1", "", 0},
         {"100000", "10000", "", 1061},
-        {"-100000", "10000", "", 1061},
+        {"100000", "-10000", "", 1061},
         {"10000000", "100000000", "", 1061},
     };
     const QString limit = QLocale().toString(999999999.99, 'f', 2);
@@ -452,10 +453,10 @@ TEST_F(Vykony, EntriesAtTheLimitsAreStoredAndOneOverIsRefusedWithTheFormOpen)
                 EXPECT_TRUE(presenter.last().text.contains(limit)) << presenter.last().text.toStdString();
                 EXPECT_EQ(focused(), f.eDBCenaMJ);
             } else {
-                EXPECT_EQ(presenter.last().text, u"Zadaná hodnota je väčšia ako povolená. (MaxValue=%1)"_s.arg(limit));
+                EXPECT_EQ(presenter.last().text, u"Zadaná hodnota je väčšia ako povolená. (Najviac %1)"_s.arg(limit));
                 EXPECT_EQ(focused(), f.eDBRozsah);
             }
-            key(Qt::Key_Escape);
+            f.btnNezapis->click();
         });
         key(Qt::Key_P);
         EXPECT_EQ(scalar(u"select list(cena) from vykony"_s).toString(), QString::fromLatin1(c.stored));

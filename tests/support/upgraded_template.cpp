@@ -39,6 +39,8 @@ QString cacheFileName()
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(db::baseSchemaScript().toUtf8());
     hash.addData(db::catalogueResource());
+    // The version the template is brought to, which a build may change alone.
+    hash.addData(QByteArray::number(shell::SupportedVersion()));
     const QString dir = QStringLiteral(VOVEZADUVA_FIREBIRD_ROOT "/../test-templates");
     QDir().mkpath(dir);
     return QDir(dir).filePath(QStringLiteral("supported-%1.fdb").arg(QString::fromLatin1(hash.result().toHex().left(16))));

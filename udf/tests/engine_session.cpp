@@ -210,7 +210,8 @@ void EngineSession::runScript(const std::string& text)
 {
     for (const std::string& statement : splitScript(text)) {
         const std::string head = upper(statement.substr(0, 6));
-        if (upper(statement) == "COMMIT")
+        // COMMIT and isql's own SET BAIL are no statements of the engine's.
+        if (upper(statement) == "COMMIT" || upper(statement).rfind("SET BAIL", 0) == 0)
             continue;
         if (head == "SELECT")
             select(statement);
