@@ -27,9 +27,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace framework {
 namespace {
@@ -603,6 +605,16 @@ std::vector<FilterLine> ListWindow::ActiveFilterLines() const
 
 ListQuery ListWindow::BuildQuery() const
 {
+    return BuildListQuery(queryState());
+}
+
+ListQuery ListWindow::BuildTotalsQuery() const
+{
+    return BuildAggregateQuery(TotalsSelect, queryState());
+}
+
+ListQueryState ListWindow::queryState() const
+{
     ListQueryState state;
     state.select = SelectLines();
     // Over 1400 marks the grid refuses the condition and all rows show.
@@ -613,12 +625,20 @@ ListQuery ListWindow::BuildQuery() const
         state.order = gr1->GetOrderStringFromColumnsWithoutDirection(Smer);
     state.direction = Smer;
     state.uniqueKeys = UniqueKeys;
-    return BuildListQuery(state);
+    return state;
 }
 
 void ListWindow::gr1DisplayGrid()
 {
     const QVariant remembered = CurrentKey();
+    // The keys down to the current row as shown, for a turn of the direction.
+    QStringList keysUpTo;
+    constexpr int kFewRows = 500;
+    if (const int col = ibList->fieldIndex(QStringLiteral("JEDIN"));
+        col >= 0 && ibList->isActive() && !ibList->hasRowsBefore() && ibList->recNo() >= 0 && ibList->recNo() < kFewRows)
+        for (int row = 0; row <= ibList->recNo(); ++row)
+            keysUpTo << QString::number(ibList->intValue(row, col));
+    const std::optional<ListQueryState> shown = std::exchange(m_shownState, std::nullopt);
     m_queryFailed = true;
     m_queryFailed = !core::RunUnitOfWork(m_transaction, [&] {
         if (btnOznacene->isChecked() && gr1->GetCheckedCount() == 0
@@ -631,16 +651,106 @@ void ListWindow::gr1DisplayGrid()
         for (const auto& [name, value] : query.params)
             ibList->setParam(name, value);
         ibList->open();
+        m_shownState = queryState();
         showTotals();
-        if (!remembered.isNull() && !Locate(remembered))
+        if (!remembered.isNull() && !keepRow(remembered, query, shown, keysUpTo))
             ibList->first();
     }, core::UnitEnd::KeepOpen);
+}
+
+namespace {
+
+// The same rows: select, marks and filters alike, whatever the order.
+bool sameRows(const ListQueryState& a, const ListQueryState& b)
+{
+    if (a.select != b.select || a.marked != b.marked || a.filters.size() != b.filters.size())
+        return false;
+    for (std::size_t i = 0; i < a.filters.size(); ++i)
+        if (a.filters[i].condition != b.filters[i].condition || a.filters[i].params != b.filters[i].params)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ListWindow::keepRow(const QVariant& key, const ListQuery& query, const std::optional<ListQueryState>& shown,
+                         const QStringList& keysUpTo)
+{
+    const int col = ibList->fieldIndex(QStringLiteral("JEDIN"));
+    if (col < 0)
+        return false;
+    const qint64 wanted = key.toLongLong();
+    for (int row = 0; row < ibList->fetchedCount(); ++row)
+        if (!ibList->isNull(row, col) && ibList->intValue(row, col) == wanted)
+            return ibList->moveTo(row);
+    if (ibList->allFetched())
+        return false;
+    // Further down (a sort turned the other way puts the row at the far end):
+    // the result is read from the row both ways instead of up to it. A module
+    // with a query of its own is looked through row by row.
+    const ListQueryState state = queryState();
+    if (BuildListQuery(state).lines != query.lines)
+        return Locate(key);
+    // The direction turned on a row near the top: the rows down to it are
+    // known and come now in the new order; the rows before it are the list's
+    // old order read on from it, which the engine reads along its index as
+    // it did a moment ago.
+    if (shown && !keysUpTo.isEmpty() && sameRows(*shown, state)
+        && OrderText(Reversed(SortItems(ListOrder(*shown)))) == OrderText(SortItems(ListOrder(state)))) {
+        const QString keys = QStringLiteral(" in (") + keysUpTo.join(QLatin1Char(',')) + QLatin1Char(')');
+        ListQueryState upTo = state;
+        upTo.filters.push_back({state.key + keys, {}});
+        ListQueryState onFrom = *shown;
+        onFrom.filters.push_back({state.key + QStringLiteral(" not") + keys, {}});
+        // Those few rows in the new order are the shown ones turned round;
+        // sorted by their place, so the engine looks them up by key instead
+        // of walking the whole index for them.
+        ListQuery forward = BuildListQuery(upTo);
+        QString place = QStringLiteral("case ") + state.key;
+        for (qsizetype i = keysUpTo.size() - 1; i >= 0; --i)
+            place += QStringLiteral(" when %1 then %2").arg(keysUpTo[i]).arg(keysUpTo.size() - 1 - i);
+        forward.lines.last() = place + QStringLiteral(" end");
+        const ListQuery backward = BuildListQuery(onFrom);
+        ibList->openAround({{forward.lines, forward.params}}, {{backward.lines, backward.params}});
+        return Locate(key);
+    }
+    fb::Query values(m_database, m_transaction);
+    const ListQuery valuesQuery = KeptRowValuesQuery(state, key);
+    values.sql = valuesQuery.lines;
+    for (const auto& [name, value] : valuesQuery.params)
+        values.setParam(name, value);
+    values.execute();
+    if (values.eof())
+        return false;
+    QVariantList sortValues;
+    const qsizetype items = SortItems(ListOrder(state)).size();
+    for (qsizetype i = 0; i < items; ++i)
+        sortValues << values.field(int(i)).asVariant();
+    values.close();
+    auto segments = [&](bool before) {
+        std::vector<DataSet::Segment> list;
+        for (const ListQuery& q : ListQueriesFromRow(state, sortValues, before))
+            list.push_back({q.lines, q.params});
+        return list;
+    };
+    ibList->openAround(segments(false), segments(true));
+    return Locate(key);
 }
 
 void ListWindow::showTotals()
 {
     if (!Totals)
         return;
+    if (!TotalsSelect.isEmpty()) {
+        // The first screen is painted before the aggregate runs; until then
+        // the panels show nothing rather than the previous query's figures.
+        const bool scheduled = m_pendingTotals.has_value();
+        m_pendingTotals = BuildTotalsQuery();
+        setTotalsTexts({});
+        if (!scheduled)
+            QTimer::singleShot(0, this, [this] { ShowPendingTotals(); });
+        return;
+    }
     ibList->disableControls();
     QStringList texts;
     try {
@@ -651,6 +761,27 @@ void ListWindow::showTotals()
         throw;
     }
     ibList->enableControls();
+    setTotalsTexts(texts);
+}
+
+void ListWindow::ShowPendingTotals()
+{
+    if (!m_pendingTotals)
+        return;
+    const ListQuery query = std::move(*m_pendingTotals);
+    m_pendingTotals.reset();
+    core::RunUnitOfWork(m_transaction, [&] {
+        DataSet row(m_database, m_transaction);
+        row.sql() = query.lines;
+        for (const auto& [name, value] : query.params)
+            row.setParam(name, value);
+        row.open();
+        setTotalsTexts(Totals(row));
+    }, core::UnitEnd::KeepOpen);
+}
+
+void ListWindow::setTotalsTexts(const QStringList& texts)
+{
     // One label per panel, kept between queries.
     QList<QLabel*> panels = sbStatus->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     while (panels.size() < texts.size()) {

@@ -115,7 +115,8 @@ struct ListPrint {
 
 // Totals in the status bar: after every query the module's function gets the
 // whole result (every row fetched, the display suspended) and gives the
-// panels' texts; the panels are then sized to them.
+// panels' texts; the panels are then sized to them. With TotalsSelect set it
+// gets the one row of that aggregate instead, run after the first screen.
 using ListTotals = std::function<QStringList(const DataSet& result)>;
 
 // How a filter control gives its parameter.
@@ -164,6 +165,11 @@ public:
     // so an opener (a chooser's caller) can set filters before it.
     bool FirstQueryOnShow = false;
     ListTotals Totals;     // status-bar totals; empty: no status bar
+    // Aggregates with the from and joins the filters name ("select count(*)
+    // as pocet,sum(a.cena) as cena", "from vykony a"): a long list's totals
+    // from one query under the list's conditions, its rows still fetched as
+    // the user scrolls. Empty: Totals walks every row of the list.
+    QStringList TotalsSelect;
 
     // A grid column with its title and sort expression.
     TKvoColumn* AddColumn(const QString& fieldName, const QString& title, const QString& orderBy, int width = 100);
@@ -241,6 +247,11 @@ public:
     // summary window gives its own select and group by around the same
     // conditions (ActiveFilterLines with AppendConditions).
     virtual ListQuery BuildQuery() const;
+    // TotalsSelect under the list's present conditions.
+    ListQuery BuildTotalsQuery() const;
+    // Shows totals the last query left waiting for the event loop; nothing
+    // when none wait.
+    void ShowPendingTotals();
 
     // --- controls ---
     TKvoToolBar* tbToolbar;
@@ -326,7 +337,11 @@ private:
     std::optional<FilterLine> filterLine(const Filter& filter) const;
     void editLoop(int mode);
     void showMemo();
+    ListQueryState queryState() const;
+    bool keepRow(const QVariant& key, const ListQuery& query, const std::optional<ListQueryState>& shown,
+                 const QStringList& keysUpTo);
     void showTotals();
+    void setTotalsTexts(const QStringList& texts);
     void focusChanged(QWidget* old, QWidget* now);
     bool focusInFilterPanel() const;
     void addBaseKeys();
@@ -344,6 +359,8 @@ private:
     std::vector<ListKey> m_keys;
     QWidget* m_filterButtons = nullptr;
     std::vector<std::pair<QString, TIBMemo*>> m_memos;  // field, memo
+    std::optional<ListQuery> m_pendingTotals;  // the aggregate the last query left to run
+    std::optional<ListQueryState> m_shownState;  // what the rows shown were read by
     bool m_created = false;
     bool m_placed = false;
 };

@@ -40,4 +40,13 @@ TIBComboBox* DistinctValuesCombo(fb::Database& db, const QString& table, const Q
     return c;
 }
 
+TIBComboBox* IndexedValuesCombo(fb::Database& db, const QString& table, const QString& column, int maxLength,
+                                QWidget* parent)
+{
+    // The procedure steps in byte order; distinct then merges what the
+    // column's own collation holds equal, on a handful of rows.
+    return DistinctValuesCombo(db, QStringLiteral("hodnoty_stlpca('%1','%2')").arg(table, column),
+                               QStringLiteral("hodnota"), maxLength, {}, parent);
+}
+
 } // namespace framework

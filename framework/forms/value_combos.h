@@ -27,4 +27,11 @@ TIBComboBox* ValueListCombo(fb::Database& db, const QString& zaradenie, const QS
 TIBComboBox* DistinctValuesCombo(fb::Database& db, const QString& table, const QString& column, int maxLength,
                                  const QString& condition = {}, QWidget* parent = nullptr);
 
+// The same list for a column with an index on (column collate win1250),
+// read by the database's HODNOTY_STLPCA one step along that index per
+// distinct value, so it costs as many look-ups as there are values, not a
+// sort of every row. Empty texts are left out.
+TIBComboBox* IndexedValuesCombo(fb::Database& db, const QString& table, const QString& column, int maxLength,
+                                QWidget* parent = nullptr);
+
 } // namespace framework

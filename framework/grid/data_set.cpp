@@ -139,6 +139,18 @@ DataSet::DataSet(fb::Database& database, fb::Transaction& transaction, QObject* 
 
 DataSet::~DataSet() = default;
 
+void DataSet::resetState()
+{
+    m_query->close();
+    if (m_backQuery)
+        m_backQuery->close();
+    m_forwardRest.clear();
+    m_backRest.clear();
+    m_backFields.clear();
+    m_backDone = true;
+    m_before = 0;
+}
+
 void DataSet::releaseRows()
 {
     m_rows.clear();
@@ -149,10 +161,11 @@ void DataSet::releaseRows()
     m_insertedRow = -1;
 }
 
-void DataSet::open()
+// Every result read before is let go; no current row until rows come.
+void DataSet::beginOpen()
 {
     emit aboutToReset();
-    m_query->close();
+    resetState();
     releaseRows();
     m_active = false;
     m_queryDone = true;
@@ -160,21 +173,37 @@ void DataSet::open()
     m_eof = m_bof = true;
     ++m_generation;
     m_state = DataSetState::Inactive;
-    try {
-        m_query->execute();
-    } catch (...) {
-        m_columns.clear();
-        m_queryFields.clear();
-        emit reset();
-        emit stateChanged(m_state);
-        throw;
-    }
+}
+
+void DataSet::openFailed()
+{
+    resetState();
+    m_columns.clear();
+    m_queryFields.clear();
+    emit reset();
+    emit stateChanged(m_state);
+}
+
+void DataSet::readFirstChunk()
+{
     describeColumns();
     m_active = true;
     m_queryDone = m_query->eof();
     m_state = DataSetState::Browse;
     while (!m_queryDone && int(m_rows.size()) < m_chunkSize)
         appendQueryRow();
+}
+
+void DataSet::open()
+{
+    beginOpen();
+    try {
+        m_query->execute();
+    } catch (...) {
+        openFailed();
+        throw;
+    }
+    readFirstChunk();
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -188,19 +217,101 @@ void DataSet::close()
 {
     if (!m_active && m_rows.empty())
         return;
-    emit aboutToReset();
-    m_query->close();
-    releaseRows();
-    m_active = false;
-    m_queryDone = true;
-    m_current = -1;
-    m_eof = m_bof = true;
-    ++m_generation;
-    m_state = DataSetState::Inactive;
+    beginOpen();
     emit reset();
     emit stateChanged(m_state);
     if (!controlsDisabled())
         emit currentChanged(m_current);
+}
+
+bool DataSet::startNextSegment(fb::Query& query, std::vector<Segment>& rest)
+{
+    while (!rest.empty()) {
+        Segment next = std::move(rest.front());
+        rest.erase(rest.begin());
+        query.close();
+        query.sql = next.sql;
+        for (const auto& [name, value] : next.params)
+            query.setParam(name, value);
+        query.execute();
+        if (!query.eof())
+            return true;
+    }
+    return false;
+}
+
+void DataSet::openAround(std::vector<Segment> forward, std::vector<Segment> backward)
+{
+    beginOpen();
+    if (!m_backQuery)
+        m_backQuery = std::make_unique<fb::Query>(m_database, m_transaction);
+    try {
+        // The first statement describes the columns even when it has no row.
+        Segment first = forward.empty() ? Segment{} : std::move(forward.front());
+        if (!forward.empty())
+            forward.erase(forward.begin());
+        m_query->sql = first.sql;
+        for (const auto& [name, value] : first.params)
+            m_query->setParam(name, value);
+        m_query->execute();
+        m_forwardRest = std::move(forward);
+        if (m_query->eof())
+            startNextSegment(*m_query, m_forwardRest);
+        m_backRest = std::move(backward);
+        m_backDone = !startNextSegment(*m_backQuery, m_backRest);
+    } catch (...) {
+        openFailed();
+        throw;
+    }
+    for (int i = 0; i < m_query->fieldCount(); ++i)
+        m_backFields.push_back(m_backQuery->field(i));
+    readFirstChunk();
+    const bool none = m_rows.empty();
+    // The rows before, without signals: the reset below shows them all.
+    std::vector<char*> before;
+    while (!m_backDone && int(before.size()) < m_chunkSize)
+        before.push_back(readBackRow());
+    m_rows.insert(m_rows.begin(), before.rbegin(), before.rend());
+    m_before = int(before.size());
+    m_current = none ? (m_rows.empty() ? -1 : int(m_rows.size()) - 1) : m_before;
+    m_bof = m_current <= 0 && m_backDone;
+    m_eof = m_rows.empty();
+    emit reset();
+    emit stateChanged(m_state);
+    if (!controlsDisabled())
+        emit currentChanged(m_current);
+}
+
+char* DataSet::readBackRow()
+{
+    char* row = readRow(m_backFields);
+    m_backQuery->next();
+    if (m_backQuery->eof() && !startNextSegment(*m_backQuery, m_backRest))
+        m_backDone = true;
+    return row;
+}
+
+int DataSet::fetchBefore(int rows)
+{
+    if (!hasRowsBefore() || rows <= 0)
+        return 0;
+    std::vector<char*> before;
+    while (!m_backDone && int(before.size()) < rows)
+        before.push_back(readBackRow());
+    const int n = int(before.size());
+    m_rows.insert(m_rows.begin(), before.rbegin(), before.rend());
+    m_before += n;
+    if (m_current >= 0)
+        m_current += n;
+    if (m_insertedRow >= 0)
+        m_insertedRow += n;
+    if (m_currentBeforeInsert >= 0)
+        m_currentBeforeInsert += n;
+    if (m_currentBeforeDisable >= 0)
+        m_currentBeforeDisable += n;
+    if (n > 0)
+        emit rowsPrepended(n);
+    return n;
 }
 
 void DataSet::describeColumns()
@@ -226,14 +337,24 @@ void DataSet::describeColumns()
     m_headerBytes = m_nullBytes + 8 * n;
 }
 
-// Copies the query's current row into the buffer and fetches the next one.
+// Copies the query's current row into the buffer and fetches the next one;
+// the next statement of the chain takes over where one ends.
 void DataSet::appendQueryRow()
+{
+    m_rows.push_back(readRow(m_queryFields));
+    m_query->next();
+    if (m_query->eof() && !startNextSegment(*m_query, m_forwardRest))
+        m_queryDone = true;
+}
+
+// The current row of the query the fields belong to, stored.
+char* DataSet::readRow(const std::vector<fb::Field>& fields)
 {
     m_scratch.resize(m_headerBytes);
     std::memset(m_scratch.data(), 0, std::size_t(m_headerBytes));
     const int n = int(m_columns.size());
     for (int i = 0; i < n; ++i) {
-        const fb::Field& f = m_queryFields[std::size_t(i)];
+        const fb::Field& f = fields[std::size_t(i)];
         if (f.isNull()) {
             m_scratch[i / 8] = char(m_scratch[i / 8] | (1 << (i % 8)));
             continue;
@@ -267,10 +388,7 @@ void DataSet::appendQueryRow()
         }
         std::memcpy(m_scratch.data() + m_nullBytes + 8 * i, &slot, 8);
     }
-    m_rows.push_back(storeRow(m_scratch.constData(), m_scratch.size()));
-    m_query->next();
-    if (m_query->eof())
-        m_queryDone = true;
+    return storeRow(m_scratch.constData(), m_scratch.size());
 }
 
 char* DataSet::storeRow(const char* data, qsizetype size)
@@ -314,6 +432,8 @@ void DataSet::setCurrent(int row)
 
 void DataSet::first()
 {
+    while (hasRowsBefore())
+        fetchBefore(qMax(m_chunkSize, 4096));
     if (!m_rows.empty())
         setCurrent(0);
     m_bof = true;
@@ -349,6 +469,8 @@ void DataSet::next()
 
 void DataSet::prior()
 {
+    if (m_current == 0)
+        fetchBefore(m_chunkSize);
     if (m_current > 0) {
         setCurrent(m_current - 1);
         m_bof = false;
@@ -373,14 +495,15 @@ bool DataSet::moveTo(int row)
 
 bool DataSet::bookmarkValid(const Bookmark& bookmark) const
 {
-    return bookmark.generation == m_generation && bookmark.row >= 0 && bookmark.row < int(m_rows.size());
+    const int row = bookmark.row + m_before - bookmark.before;
+    return bookmark.generation == m_generation && bookmark.row >= 0 && row < int(m_rows.size());
 }
 
 void DataSet::gotoBookmark(const Bookmark& bookmark)
 {
     if (!bookmarkValid(bookmark))
         return;
-    setCurrent(bookmark.row);
+    setCurrent(bookmark.row + m_before - bookmark.before);
     m_bof = m_eof = false;
 }
 
@@ -823,6 +946,11 @@ void DataSet::setValue(int col, const QVariant& value)
         return;
     m_editValues.at(std::size_t(col)) = value;
     emit rowChanged(m_current);
+}
+
+qint64 DataSet::rowBytes() const
+{
+    return m_arena->total - m_arena->left + qint64(m_rows.size() * sizeof(char*));
 }
 
 qint64 DataSet::bufferBytes() const

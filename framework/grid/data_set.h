@@ -79,6 +79,7 @@ public:
     struct Bookmark {
         quint64 generation = 0;
         int row = -1;
+        int before = 0;  // rows put in front when it was taken
     };
 
     DataSet(fb::Database& database, fb::Transaction& transaction, QObject* parent = nullptr);
@@ -93,6 +94,22 @@ public:
 
     // Runs the query, buffers its first chunk and stands on the first row.
     void open();
+    // One statement of a result read in pieces: the SQL lines and parameters.
+    struct Segment {
+        QStringList sql;
+        QList<QPair<QString, QVariant>> params;
+    };
+    // A result read from a row onwards both ways, so a row far from either
+    // end is shown without reading up to it: forward gives that row and the
+    // rows after it in order, backward the rows before it nearest first; each
+    // is a chain of statements whose results follow one another (same select
+    // list). Buffers a chunk each way and stands on the first forward row.
+    void openAround(std::vector<Segment> forward, std::vector<Segment> backward);
+    // Rows before the first buffered one are still to be read (openAround).
+    bool hasRowsBefore() const { return m_active && !m_backDone; }
+    // Reads up to rows further rows before the first buffered one and puts
+    // them in front; the current record stays on its row. Returns how many came.
+    int fetchBefore(int rows);
     void close();
     bool isActive() const { return m_active; }
     bool isEmpty() const { return m_rows.empty(); }
@@ -117,7 +134,7 @@ public:
     // Makes row current, fetching up to it; false when the result has no such row.
     bool moveTo(int row);
 
-    Bookmark getBookmark() const { return {m_generation, m_current}; }
+    Bookmark getBookmark() const { return {m_generation, m_current, m_before}; }
     bool bookmarkValid(const Bookmark& bookmark) const;
     void gotoBookmark(const Bookmark& bookmark);
 
@@ -179,11 +196,16 @@ public:
 
     // Bytes held by the buffered rows (records, arena slack and row index).
     qint64 bufferBytes() const;
+    // Bytes the buffered rows use: their records and row index entries,
+    // without the unused rest of the blocks they live in.
+    qint64 rowBytes() const;
 
 signals:
     void aboutToReset();
     void reset();
     void rowsAppended(int first, int last);
+    // count rows were put before the first one; every row moved down by count.
+    void rowsPrepended(int count);
     void rowInserted(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
@@ -206,6 +228,13 @@ private:
 
     void describeColumns();
     void appendQueryRow();
+    char* readRow(const std::vector<fb::Field>& fields);
+    char* readBackRow();
+    void resetState();
+    void beginOpen();
+    void openFailed();
+    void readFirstChunk();
+    bool startNextSegment(fb::Query& query, std::vector<Segment>& rest);
     char* storeRow(const char* data, qsizetype size);
     const char* rowData(int row) const { return m_rows[std::size_t(row)]; }
     QByteArray textBytes(int row, int col) const;
@@ -217,6 +246,12 @@ private:
     fb::Database& m_database;
     fb::Transaction& m_transaction;
     std::unique_ptr<fb::Query> m_query;
+    std::unique_ptr<fb::Query> m_backQuery;  // the rows before, nearest first
+    std::vector<Segment> m_forwardRest;      // statements still to run after m_query
+    std::vector<Segment> m_backRest;
+    std::vector<fb::Field> m_backFields;
+    bool m_backDone = true;
+    int m_before = 0;  // rows put in front so far; bookmarks count from the first row read
     std::vector<Column> m_columns;
     std::vector<fb::Field> m_queryFields;
     std::vector<char*> m_rows;

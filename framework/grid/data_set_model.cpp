@@ -31,6 +31,11 @@ void DataSetModel::setDataSet(DataSet* dataSet)
                 catchUp();
         });
         connect(m_dataSet, &DataSet::controlsEnabled, this, &DataSetModel::catchUp);
+        connect(m_dataSet, &DataSet::rowsPrepended, this, [this](int count) {
+            beginInsertRows({}, 0, count - 1);
+            m_rows += count;
+            endInsertRows();
+        });
         connect(m_dataSet, &DataSet::rowInserted, this, [this](int row) {
             beginInsertRows({}, row, row);
             ++m_rows;

@@ -4,6 +4,7 @@
 #include "core/kvo_unit.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -29,6 +30,16 @@ void TColumn::Assign(const TColumn& source)
     DisplayFormat = source.DisplayFormat;
 }
 
+namespace {
+
+// Rows a screen of the view holds.
+int visibleRows(const QTableView& view)
+{
+    return qMax(1, view.viewport()->height() / qMax(1, view.verticalHeader()->defaultSectionSize()));
+}
+
+} // namespace
+
 TDbGridOrvil::TDbGridOrvil(QWidget* parent)
     : QTableView(parent)
 {
@@ -47,6 +58,15 @@ TDbGridOrvil::TDbGridOrvil(QWidget* parent)
     m_lockedView->setItemDelegate(m_delegate);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_lockedView->verticalScrollBar(), &QScrollBar::setValue);
     connect(m_lockedView->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    // Scrolled to the top of a result read around a kept row: the rows before
+    // come in above and the view stays on the rows it shows, so scrolling on
+    // up reads further. Queued: a reset also moves the bar to its top.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != verticalScrollBar()->minimum() || !m_dataSet || !m_dataSet->hasRowsBefore())
+            return;
+        const int added = m_dataSet->fetchBefore(qMax(m_dataSet->chunkSize(), visibleRows(*this)));
+        verticalScrollBar()->setValue(value + added);
+    }, Qt::QueuedConnection);
 
     setShowGrid(false);
     setWordWrap(false);
@@ -908,6 +928,14 @@ void TDbGridOrvil::keyPressEvent(QKeyEvent* event)
     // Ctrl+End means the last record, not the last one fetched so far.
     if (key == Qt::Key_End && (mods & Qt::ControlModifier) && m_dataSet && m_dataSet->isActive())
         m_dataSet->fetchAll();
+    // A result read around a kept row: going up near its first read row
+    // reads the rows before it; Ctrl+Home all of them.
+    if (m_dataSet && m_dataSet->hasRowsBefore()) {
+        if (key == Qt::Key_Home && (mods & Qt::ControlModifier))
+            m_dataSet->first();
+        else if ((key == Qt::Key_Up || key == Qt::Key_PageUp) && currentIndex().row() <= visibleRows(*this))
+            m_dataSet->fetchBefore(qMax(m_dataSet->chunkSize(), visibleRows(*this)));
+    }
 
     QTableView::keyPressEvent(ev);
 

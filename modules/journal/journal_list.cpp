@@ -67,6 +67,7 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
     eDBPopis->setObjectName(u"eDBPopis"_s);
 
     Totals = [](const framework::DataSet& result) { return TotalsOf(result); };
+    TotalsSelect = {u"select count(*) as pocet,sum(a.prijem) as prijem,sum(a.vydaj) as vydaj"_s, u"from dennik a"_s};
     // Printing is the cash book; its button and T stand where every list has them.
     Print = framework::ListPrint{QString(), true, u"Pokladničná kniha"_s, u"Pokladna.frf"_s, {}};
     DesignedSize = QSize(1000, 560);
@@ -78,7 +79,10 @@ QStringList TfrmEDennik::TotalsOf(const framework::DataSet& result)
     // In hundredths: a hundred receipts of 0.10 are 10.00, not 9.999...
     const qint64 prijem = framework::SumCents(result, u"PRIJEM"_s);
     const qint64 vydaj = framework::SumCents(result, u"VYDAJ"_s);
-    const int count = result.isActive() ? result.fetchedCount() : 0;
+    const int pocet = result.fieldIndex(u"POCET"_s);
+    const qint64 count = !result.isActive() || result.isEmpty() ? 0
+                         : pocet >= 0                           ? result.intValue(0, pocet)
+                                                                : result.fetchedCount();
     return {u"Počet záznamov: %1"_s.arg(count), u"Príjmy: "_s + framework::MoneyPanelText(prijem),
             u"Výdaje: "_s + framework::MoneyPanelText(vydaj),
             u"Zostatok: "_s + framework::MoneyPanelText(prijem - vydaj), QString()};

@@ -24,7 +24,8 @@ public:
     TIBComboBox* eDBClenenie;
     TIBEdit* eDBPopis;
 
-    // The status-bar texts of a result: count, received, paid, balance, and an empty fifth.
+    // The status-bar texts of a result, or of its one aggregate row (POCET
+    // with the sums): count, received, paid, balance, and an empty fifth.
     static QStringList TotalsOf(const framework::DataSet& result);
 
     // The cash book of the filtered period (T): the dates of the filter only.

@@ -37,11 +37,10 @@ TIBCurrencyEdit* wholeNumber(const QString& name, int digits, double maxValue, Q
 }
 
 // A text-history combo over one column of the mail book: any text is taken.
-TIBComboBox* history(fb::Database& db, const QString& name, const QString& column, int length, bool nonEmpty,
-                     QWidget* parent)
+// The texts used so far are read along the column's index.
+TIBComboBox* history(fb::Database& db, const QString& name, const QString& column, int length, QWidget* parent)
 {
-    TIBComboBox* c = framework::DistinctValuesCombo(db, u"posta"_s, column, length,
-                                                    nonEmpty ? column + u"<>''"_s : QString(), parent);
+    TIBComboBox* c = framework::IndexedValuesCombo(db, u"posta"_s, column, length, parent);
     c->setObjectName(name);
     c->setMinimumWidth(260);
     return c;
@@ -112,7 +111,7 @@ TfrmEPostaPridaj::TfrmEPostaPridaj(fb::Database& db, QWidget* parent)
     rc->addStretch();
     AddRow(u"Rok / p.č.:"_s, rokCislo)->setBuddy(eDBRok);
 
-    eDBZaevidoval = history(db, u"eDBZaevidoval"_s, u"zaevidoval"_s, 75, true, this);
+    eDBZaevidoval = history(db, u"eDBZaevidoval"_s, u"zaevidoval"_s, 75, this);
     lblZaevidoval = AddRow(u"Zaevidoval:"_s, eDBZaevidoval);
 
     eDBDruhPosty = framework::ValueListCombo(db, u"druh_posty"_s, {}, 50, this);
@@ -120,7 +119,7 @@ TfrmEPostaPridaj::TfrmEPostaPridaj(fb::Database& db, QWidget* parent)
     eDBDruhPosty->setRequired(true);
     AddRow(u"Druh pošty:"_s, eDBDruhPosty);
 
-    eDBSposobOdoslania = history(db, u"eDBSposobOdoslania"_s, u"sposob_odoslania"_s, 25, true, this);
+    eDBSposobOdoslania = history(db, u"eDBSposobOdoslania"_s, u"sposob_odoslania"_s, 25, this);
     lblSposobOdoslania = AddRow(u"Spôsob odoslania:"_s, eDBSposobOdoslania);
 
     eDBPostaZnacka = modules::FilingMarkCombo(db, this);
@@ -166,11 +165,11 @@ TfrmEPostaPridaj::TfrmEPostaPridaj(fb::Database& db, QWidget* parent)
     eDBPopis->setRequired(true);
     AddRow(u"Popis:"_s, eDBPopis);
 
-    eDBRegistraturnaZnacka = history(db, u"eDBRegistraturnaZnacka"_s, u"registraturna_znacka"_s, 25, false, this);
+    eDBRegistraturnaZnacka = history(db, u"eDBRegistraturnaZnacka"_s, u"registraturna_znacka"_s, 25, this);
     eDBRegistraturnaZnacka->setRequired(true);
     AddRow(u"Registratúrna značka:"_s, eDBRegistraturnaZnacka);
 
-    eDBNaseOddelenie = history(db, u"eDBNaseOddelenie"_s, u"nase_oddelenie"_s, 75, true, this);
+    eDBNaseOddelenie = history(db, u"eDBNaseOddelenie"_s, u"nase_oddelenie"_s, 75, this);
     lblNaseOddelenie = AddRow(u"Naše oddelenie:"_s, eDBNaseOddelenie);
 
     eDBPoznamka = new TIBMemo;

@@ -41,10 +41,12 @@ TfrmEVykony::TfrmEVykony(fb::Database& db, QWidget* parent)
     connect(btnSuma, &QAction::triggered, this, [this] { btnSumaClick(); });
     AddKey({Qt::Key_S}, u"Sumárne zobrazenie výkonov"_s, [this] { btnSumaClick(); }, btnSuma);
 
-    Totals = [](const framework::DataSet& rows) {
-        return QStringList{u"Počet záznamov: %1"_s.arg(rows.fetchedCount()),
-                           u"Spolu: "_s + framework::MoneyPanelText(framework::SumCents(rows, u"CENA"_s))};
+    Totals = [](const framework::DataSet& sums) {
+        const qint64 count = sums.isEmpty() ? 0 : sums.intValue(0, sums.fieldIndex(u"POCET"_s));
+        return QStringList{u"Počet záznamov: %1"_s.arg(count),
+                           u"Spolu: "_s + framework::MoneyPanelText(framework::SumCents(sums, u"CENA"_s))};
     };
+    TotalsSelect = {u"select count(*) as pocet,sum(a.cena) as cena"_s, u"from vykony a"_s};
 
     Print = framework::ListPrint{
         QString::fromLatin1(kListName), true, u"Tlač výkonov"_s, u"Vykony.frf"_s,

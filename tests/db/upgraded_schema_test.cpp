@@ -208,7 +208,7 @@ TEST_F(UpgradedSchema, ProgramObjectsExist)
     EXPECT_EQ(names(t, QStringLiteral("select rdb$relation_name from rdb$relations where rdb$view_blr is not null")),
               (QSet<QString>{"DRUHY_DOKLADOV_COMBO", "POSTA_ZNACKY_COMBO"}));
     EXPECT_EQ(names(t, QStringLiteral("select rdb$procedure_name from rdb$procedures")),
-              (QSet<QString>{"NASTAVENIA_ZAPIS", "HISTORIA_ZMIEN_TEXT"}));
+              (QSet<QString>{"NASTAVENIA_ZAPIS", "HISTORIA_ZMIEN_TEXT", "HODNOTY_STLPCA"}));
     // Before insert or update (type 17) on their tables.
     const QSet<QString> triggers = names(t, QStringLiteral(
         "select trim(rdb$trigger_name) || ' ' || trim(rdb$relation_name) || ' ' || rdb$trigger_type from rdb$triggers "

@@ -67,6 +67,7 @@ protected:
 
     static QStringList panels(TfrmEDennik& list)
     {
+        list.ShowPendingTotals();
         QStringList t;
         for (int i = 0; i < 5; ++i) {
             auto* l = list.sbStatus->findChild<QLabel*>(u"pnlStatus%1"_s.arg(i));
@@ -195,6 +196,73 @@ TEST_F(Financie, TotalsFollowTheFilterAndTheMarkedOnlyView)
     EXPECT_EQ(keys(*list), QList<qint64>{2});
     EXPECT_EQ(panels(*list).value(0), u"Počet záznamov: 1"_s);
     EXPECT_TRUE(panels(*list).value(2).contains(u"30"_s));
+}
+
+// The totals come from one aggregate under the list's conditions while the
+// rows are fetched a screen at a time: under every filter they must equal the
+// totals of the rows the list shows.
+TEST_F(Financie, TotalsEqualTheListsRowsUnderEveryFilterWithoutFetchingThem)
+{
+    SlovakLocale slovak;
+    // 240 entries over 24 days, three types, partners and categories, amounts
+    // of either kind and empty ones, descriptions in two kinds.
+    exec(u"execute block as declare i int = 1; begin while (i <= 240) do begin "
+         "insert into dennik (jedin, druh_dokladu, datum, adresar, clenenie, popis, prijem, vydaj) values "
+         "(:i, mod(:i, 3) + 1, dateadd(mod(:i, 24) day to date '2024-03-01'), mod(:i, 3) + 1, "
+         "iif(mod(:i, 4) = 0, null, mod(:i, 3) + 1), iif(mod(:i, 5) = 0, 'nájom', 'tržba'), "
+         "iif(mod(:i, 2) = 0, :i + 0.15, null), iif(mod(:i, 7) = 0, null, :i * 0.1)); i = i + 1; end end"_s);
+    auto list = openList<TfrmEDennik>();
+    ASSERT_LT(list->ibList->fetchedCount(), 240);
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int count;
+    } cases[] = {
+        {"none", [] {}, 240},
+        {"document type", [&] { list->eDBDruhDokladu->FindIt(2); }, 80},
+        {"from date", [&] { list->eDBDatum->setDate(QDate(2024, 3, 13)); }, 120},
+        {"to date", [&] { list->eDBDatum2->setDate(QDate(2024, 3, 6)); }, 60},
+        {"dates reversed", [&] {
+             list->eDBDatum->setDate(QDate(2024, 3, 6));
+             list->eDBDatum2->setDate(QDate(2024, 3, 3));
+         }, 40},
+        {"partner", [&] { list->eDBAdresar->FindIt(3); }, 80},
+        {"category", [&] { list->eDBClenenie->FindIt(1); }, 60},
+        {"description containing", [&] { list->eDBPopis->setText(u"nájo"_s); }, 48},
+        {"partner and from date", [&] {
+             list->eDBAdresar->FindIt(1);
+             list->eDBDatum->setDate(QDate(2024, 3, 13));
+         }, 40},
+        {"nothing matches", [&] { list->eDBPopis->setText(u"xyz"_s); }, 0},
+        {"marked only", [&] {
+             for (qint64 jedin : {7, 8, 120, 239}) {
+                 ASSERT_TRUE(list->Locate(jedin));
+                 list->gr1->CheckRow();
+             }
+             list->btnOznacene->setChecked(true);
+         }, 4},
+        {"marked only under a filter", [&] {
+             for (qint64 jedin : {7, 8, 120, 239}) {
+                 ASSERT_TRUE(list->Locate(jedin));
+                 list->gr1->CheckRow();
+             }
+             list->btnOznacene->setChecked(true);
+             list->eDBDruhDokladu->FindIt(3);
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        list->btnFilterZrusClick(false);
+        list->btnOznacene->setChecked(false);
+        list->gr1->UnCheckAll();
+        list->Refresh();
+        c.set();
+        list->Refresh();
+        const QStringList shown = panels(*list);
+        EXPECT_EQ(shown.value(0), u"Počet záznamov: %1"_s.arg(c.count)) << c.name;
+        list->ibList->fetchAll();
+        EXPECT_EQ(shown, TfrmEDennik::TotalsOf(*list->ibList)) << c.name;
+    }
 }
 
 TEST_F(Financie, FiltersByTypeDatesPartnerNotIntermediaryCategoryAndDescription)

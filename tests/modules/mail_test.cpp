@@ -377,6 +377,70 @@ TEST_F(Posta, CorrectingLetsThePeriodChangeAndKeepsItWhenTheMarkIsLeft)
 
 // Two workstations offered the same number: the second save is refused, and
 // nothing typed is lost.
+// The four history boxes list the texts the mail book holds, each once in
+// the column's order, as other workstations add, change and delete entries.
+TEST_F(Posta, TheHistoryBoxesListTheDistinctTextsAfterOtherWorkstationsChanges)
+{
+    post(1, 2020, 1, u"2020-01-10"_s);
+    auto list = openList<TfrmEPosta>();
+    expect<TfrmEPostaPridaj>([this](TfrmEPostaPridaj& f) {
+        const std::pair<TIBComboBox*, QString> boxes[] = {
+            {f.eDBZaevidoval, u"zaevidoval"_s},
+            {f.eDBSposobOdoslania, u"sposob_odoslania"_s},
+            {f.eDBRegistraturnaZnacka, u"registraturna_znacka"_s},
+            {f.eDBNaseOddelenie, u"nase_oddelenie"_s},
+        };
+        auto shown = [](TIBComboBox* c) {
+            c->setEditText(QString());
+            c->showPopup();
+            QStringList items;
+            for (int i = 0; i < c->count(); ++i)
+                items << c->itemText(i);
+            c->hidePopup();
+            return items;
+        };
+        auto distinct = [this](const QString& column) {
+            QStringList values;
+            const QString all = scalar(u"select list(x, '|') from (select distinct %1 as x from posta "
+                                       "where %1<>'' order by 1)"_s.arg(column))
+                                    .toString();
+            return all.isEmpty() ? values : all.split(u'|');
+        };
+        const char* steps[] = {
+            "insert into posta (jedin, rok, cislo, popis, zaevidoval, sposob_odoslania, nase_oddelenie, "
+            "registraturna_znacka) values (10, 2020, 10, 'a', 'Zuzana', 'pošta', 'Účtáreň', 'R-2')",
+            "insert into posta (jedin, rok, cislo, popis, zaevidoval, sposob_odoslania, nase_oddelenie, "
+            "registraturna_znacka) values (11, 2020, 11, 'b', 'Ábel', 'kuriér', 'Sklad', 'A-1')",
+            "insert into posta (jedin, rok, cislo, popis, zaevidoval, sposob_odoslania, nase_oddelenie) "
+            "values (12, 2020, 12, 'c', 'Zuzana', 'pošta', '')",
+            "insert into posta (jedin, rok, cislo, popis, zaevidoval) values (13, 2020, 13, 'd', 'zuzana')",
+            "update posta set zaevidoval='Čaba', nase_oddelenie='Sklad' where jedin=10",
+            "update posta set sposob_odoslania=null where jedin in (10, 12)",
+            "delete from posta where jedin=11",
+            "delete from posta",
+        };
+        for (const char* step : steps) {
+            elsewhere(QString::fromUtf8(step));
+            for (const auto& [box, column] : boxes)
+                EXPECT_EQ(shown(box), distinct(column)) << step << " / " << column.toStdString();
+        }
+        elsewhere(u"insert into posta (jedin, rok, cislo, popis, zaevidoval) values (20, 2020, 20, 'e', 'Šimon')"_s);
+        elsewhere(u"insert into posta (jedin, rok, cislo, popis, zaevidoval) values (21, 2020, 21, 'f', 'Sára')"_s);
+        // Completion finds a stored text whatever the case and accents typed.
+        f.eDBZaevidoval->setEditText(QString());
+        f.eDBZaevidoval->setFocus();
+        type(u"sim"_s);
+        f.eDBZaevidoval->DoSearch();
+        EXPECT_EQ(f.eDBZaevidoval->FoundText(), u"Šimon"_s);
+        EXPECT_EQ(f.eDBZaevidoval->currentText(), u"simon"_s);
+        presenter.answer(mrYes);
+        key(Qt::Key_Escape);
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, u"Zahodiť zmeny?"_s);
+    });
+    key(Qt::Key_P);
+}
+
 TEST_F(Posta, ANumberTakenMeanwhileIsReportedAndTheNextFreeOneOffered)
 {
     for (int i = 1; i <= 7; ++i)

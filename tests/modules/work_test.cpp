@@ -45,6 +45,7 @@ protected:
 
     static QStringList panels(framework::ListWindow& w)
     {
+        w.ShowPendingTotals();
         QStringList t;
         for (QLabel* l : w.sbStatus->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             t << l->text();
@@ -162,6 +163,55 @@ TEST_F(Vykony, AHundredEntriesOfTenCentsTotalExactlyTenInTheStatusBar)
     EXPECT_EQ(panels(*list).value(0), u"Počet záznamov: 101"_s);
     EXPECT_EQ(panels(*list).value(1), u"Spolu: "_s + framework::MoneyPanelText(123456789 + 1000));
     EXPECT_TRUE(panels(*list).value(1).contains(QLocale().toString(1234577) + u",89"_s)) << "separators";
+}
+
+// The totals are one aggregate under the list's conditions, the rows fetched
+// a screen at a time: under every filter they equal the rows' own.
+TEST_F(Vykony, TotalsEqualTheListsRowsUnderEveryFilterWithoutFetchingThem)
+{
+    // 180 entries over 30 days, three customers, positive, negative and zero totals.
+    exec(u"execute block as declare i int = 1; begin while (i <= 180) do begin "
+         "insert into vykony (jedin, datum, adresar, rozsah, cena_mj, cena, popis) values "
+         "(:i, dateadd(mod(:i, 30) day to date '2024-01-01'), mod(:i, 3) + 1, 1, 0, "
+         "iif(mod(:i, 4) = 0, 0, iif(mod(:i, 4) = 1, -:i - 0.01, :i + 0.1)), 'práca'); i = i + 1; end end"_s);
+    auto list = openList<TfrmEVykony>();
+    ASSERT_LT(list->ibList->fetchedCount(), 180);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int count;
+    } cases[] = {
+        {"none", [] {}, 180},
+        {"from date", [&] { list->eDBDatum->setDate(QDate(2024, 1, 21)); }, 60},
+        {"income", [&] { list->eDruhPohybu->FindIt(1); }, 90},
+        {"expenses", [&] { list->eDruhPohybu->FindIt(-1); }, 45},
+        {"customer", [&] { list->eDBAdresar->FindIt(2); }, 60},
+        {"customer and expenses", [&] {
+             list->eDBAdresar->FindIt(2);
+             list->eDruhPohybu->FindIt(-1);
+         }, 15},
+        {"marked only", [&] {
+             for (qint64 jedin : {1, 2, 4, 150}) {
+                 ASSERT_TRUE(list->Locate(jedin));
+                 list->gr1->CheckRow();
+             }
+             list->btnOznacene->setChecked(true);
+         }, 4},
+    };
+    for (const Case& c : cases) {
+        list->btnFilterZrusClick(false);
+        list->btnOznacene->setChecked(false);
+        list->gr1->UnCheckAll();
+        list->Refresh();
+        c.set();
+        list->Refresh();
+        const QStringList shown = panels(*list);
+        list->ibList->fetchAll();
+        EXPECT_EQ(list->ibList->fetchedCount(), c.count) << c.name;
+        EXPECT_EQ(shown, (QStringList{u"Počet záznamov: %1"_s.arg(c.count),
+                                      u"Spolu: "_s + framework::MoneyPanelText(framework::SumCents(*list->ibList, u"CENA"_s))}))
+            << c.name;
+    }
 }
 
 TEST_F(Vykony, AHundredCharacterTextStoresSeventyFiveAsDescriptionAndAllAsNote)

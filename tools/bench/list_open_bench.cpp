@@ -7,12 +7,17 @@
 //   - each figure beside the same window's first screen with key order
 //     ("order by a.jedin", same filters), and beside the bare engine fetch of
 //     the first 50 rows of that key-order query, as ratios;
-//   - memory: the data set's buffer per buffered row after the first screen;
+//   - totals: a list with an aggregate for its status bar (journal, work)
+//     shows them after its first screen; their time beside the same
+//     aggregate run by the client alone;
+//   - memory: the rows the first screen buffered, the bytes they use each,
+//     and the buffer's blocks they live in (a first block of 256 KB);
 //   - lookups: three letters typed into each lookup box over a long table,
 //     then the completion (after the pause) and the list opened (Down).
 // Medians of --runs runs (default 5).
 //
-// Usage: list_open_bench --db FILE [--runs N] [--only NAME]
+// Usage: list_open_bench --db FILE [--runs N] [--only NAME] [--no-titles]
+// (--no-titles: the titles are not clicked, for lists whose sorts did not change)
 #include "controls/lookup_combo_box.h"
 #include "core/access_rights.h"
 #include "core/unit_of_work.h"
@@ -68,9 +73,9 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The window's query as it stands, run by the client alone: execute and read
-// the first 50 rows.
-double bareFirst50(fb::Database& db, const framework::ListQuery& query)
+// A query run by the client alone in a list's read transaction: execute and
+// read up to rows rows (the window's first 50, an aggregate's one).
+double bareRun(fb::Database& db, const framework::ListQuery& query, int rows)
 {
     fb::Transaction tr(db);
     tr.params = core::ListReadTransaction();
@@ -83,7 +88,7 @@ double bareFirst50(fb::Database& db, const framework::ListQuery& query)
     t.start();
     q.execute();
     volatile qsizetype sink = 0;
-    for (int n = 0; n < 50 && !q.eof(); ++n) {
+    for (int n = 0; n < rows && !q.eof(); ++n) {
         for (int i = 0; i < q.fieldCount(); ++i)
             sink = sink + q.field(i).asString().size();
         q.next();
@@ -105,9 +110,11 @@ double requery(framework::ListWindow& w, int titleIndex, bool keep = false)
     QElapsedTimer t;
     t.start();
     w.gr1->DisplayGrid();
-    QApplication::processEvents();
     w.gr1->grab();
     const double elapsed = ms(t);
+    // Totals the query left waiting are not part of its first screen.
+    w.ShowPendingTotals();
+    QApplication::processEvents();
     if (qEnvironmentVariableIsSet("LIST_BENCH_SQL"))
         std::printf("    %s\n", qPrintable(w.ibList->sql().join(QLatin1Char(' '))));
     return elapsed;
@@ -127,30 +134,38 @@ void print(const QString& list, const Row& r)
     std::fflush(stdout);
 }
 
-void benchList(fb::Database& db, const QString& name, const Factory& make, int runs)
+void benchList(fb::Database& db, const QString& name, const Factory& make, int runs, bool withTitles)
 {
-    std::vector<double> open, keyOrder, bare;
+    std::vector<double> open, keyOrder, bare, totals, totalsBare;
     std::vector<std::vector<double>> titles;
     std::vector<double> descending, descendingKept;
     QStringList titleNames;
     double bytesPerRow = 0;
+    qint64 bufferBytes = 0;
     int fetched = 0;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
         std::unique_ptr<framework::ListWindow> w = make(db);
         w->show();
-        QApplication::processEvents();
         w->gr1->grab();
         open.push_back(ms(t));
         fetched = w->ibList->fetchedCount();
+        bufferBytes = w->ibList->bufferBytes();
         if (fetched > 0)
-            bytesPerRow = double(w->ibList->bufferBytes()) / fetched;
+            bytesPerRow = double(w->ibList->rowBytes()) / fetched;
+        if (!w->TotalsSelect.isEmpty()) {
+            t.restart();
+            w->ShowPendingTotals();
+            totals.push_back(ms(t));
+            totalsBare.push_back(bareRun(db, w->BuildTotalsQuery(), 1));
+        }
+        QApplication::processEvents();
         const int defaultTitle = w->gr1->activeTitleIndex();
         const int offset = w->gr1->GetIndicatorOffset();
 
         keyOrder.push_back(requery(*w, 0));
-        bare.push_back(bareFirst50(db, w->BuildQuery()));
+        bare.push_back(bareRun(db, w->BuildQuery(), 50));
         if (titles.empty()) {
             for (int i = 0; i < w->gr1->ColumnCount(); ++i) {
                 if (w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
@@ -160,7 +175,7 @@ void benchList(fb::Database& db, const QString& name, const Factory& make, int r
             titles.resize(titleNames.size());
         }
         int k = 0;
-        for (int i = 0; i < w->gr1->ColumnCount(); ++i) {
+        for (int i = 0; i < w->gr1->ColumnCount() && withTitles; ++i) {
             if (w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
                 continue;
             titles[k++].push_back(requery(*w, i + offset));
@@ -180,12 +195,16 @@ void benchList(fb::Database& db, const QString& name, const Factory& make, int r
     const double b = median(bare);
     print(name, {QStringLiteral("open, first screen"), median(open), key, b});
     print(name, {QStringLiteral("key order (a.jedin)"), key, key, b});
-    for (int i = 0; i < titleNames.size(); ++i)
+    for (int i = 0; i < titleNames.size() && withTitles; ++i)
         print(name, {QStringLiteral("title ") + titleNames[i], median(titles[i]), key, b});
     print(name, {QStringLiteral("default, other direction"), median(descending), key, b});
     print(name, {QStringLiteral("direction, row kept"), median(descendingKept), key, b});
-    std::printf("| %-22s | %-30s | %d rows buffered, %.0f bytes per row |||||\n", qPrintable(name), "memory", fetched,
-                bytesPerRow);
+    if (!totals.empty())
+        std::printf("| %-22s | %-30s | %9.1f | aggregate alone %.1f ms | %.2f× ||\n", qPrintable(name),
+                    "totals after the first screen", median(totals), median(totalsBare),
+                    median(totals) / median(totalsBare));
+    std::printf("| %-22s | %-30s | %d rows buffered, %.0f bytes per row, in a buffer of %.0f KB |||||\n",
+                qPrintable(name), "memory", fetched, bytesPerRow, double(bufferBytes) / 1024.0);
     std::fflush(stdout);
 }
 
@@ -239,7 +258,7 @@ int main(int argc, char** argv)
     const int runs = qMax(1, option(QStringLiteral("--runs")).toInt() > 0 ? option(QStringLiteral("--runs")).toInt() : 5);
     const QString only = option(QStringLiteral("--only"));
     if (path.isEmpty()) {
-        std::fprintf(stderr, "usage: list_open_bench --db FILE [--runs N] [--only NAME]\n");
+        std::fprintf(stderr, "usage: list_open_bench --db FILE [--runs N] [--only NAME] [--no-titles]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -269,7 +288,7 @@ int main(int argc, char** argv)
         std::printf("| list | figure | ms | key ms | ×key | ×bare 50 |\n|---|---|---|---|---|---|\n");
         for (const auto& [name, make] : lists)
             if (only.isEmpty() || name.contains(only))
-                benchList(db, name, make, runs);
+                benchList(db, name, make, runs, !args.contains(QStringLiteral("--no-titles")));
 
         const std::vector<std::tuple<QString, std::function<TIBComboBox*(QWidget*)>, QString>> lookups = {
             {QStringLiteral("customer (adresar)"), [&db](QWidget* p) { return modules::CustomerCombo(db, p, 75); },
@@ -283,8 +302,7 @@ int main(int argc, char** argv)
              QStringLiteral("tla")},
             {QStringLiteral("mail: recorded by"),
              [&db](QWidget* p) {
-                 return framework::DistinctValuesCombo(db, QStringLiteral("posta"), QStringLiteral("zaevidoval"), 75,
-                                                       QStringLiteral("zaevidoval<>''"), p);
+                 return framework::IndexedValuesCombo(db, QStringLiteral("posta"), QStringLiteral("zaevidoval"), 75, p);
              },
              QStringLiteral("zuz")},
         };

@@ -24,18 +24,31 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
-    QStringList args = app.arguments().mid(1);
+    // Only --scale N and one database: anything else (--help, a mistyped
+    // option) shows the usage rather than becoming a database file's name.
+    const QStringList args = app.arguments().mid(1);
     int scale = 0;
-    if (const qsizetype i = args.indexOf(QStringLiteral("--scale")); i >= 0) {
-        bool ok = false;
-        scale = args.value(i + 1).toInt(&ok);
-        if (!ok || scale < 10) {
-            std::fprintf(stderr, "usage: demo-data [--scale N] [DATABASE]   (N at least 10)\n");
-            return 2;
+    QStringList databases;
+    bool usage = false;
+    for (qsizetype i = 0; i < args.size() && !usage; ++i) {
+        if (args[i] == QStringLiteral("--scale")) {
+            bool ok = false;
+            scale = args.value(i + 1).toInt(&ok);
+            usage = !ok || scale < 10;
+            ++i;
+        } else if (args[i].startsWith(QLatin1Char('-'))) {
+            usage = true;
+        } else {
+            databases << args[i];
         }
-        args.remove(i, 2);
     }
-    const QString path = !args.isEmpty() ? shell::commandLineDatabase(args.first())
+    if (usage || databases.size() > 1) {
+        std::fprintf(stderr, "usage: demo-data [--scale N] [DATABASE]\n"
+                             "  --scale N   a firm's ten years at that size (N at least 10)\n"
+                             "  DATABASE    a file, or host[/port]:path on a server (default: the program's own)\n");
+        return 2;
+    }
+    const QString path = !databases.isEmpty() ? shell::commandLineDatabase(databases.first())
                                   : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Vovezaduva.fdb"));
     const shell::AdminLogin login = shell::administratorLogin();
     const QString& user = login.user;

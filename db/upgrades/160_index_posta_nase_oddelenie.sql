@@ -1,0 +1,1 @@
+create index idx_posta_nase_oddelenie on posta computed by (nase_oddelenie collate win1250);
