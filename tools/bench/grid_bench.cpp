@@ -14,6 +14,7 @@
 // Usage: grid_bench [--rows N] [--runs N]     (default 1000000 rows, 3 runs)
 // GRID_BENCH_PHASES=1 also prints the grid's open, event and paint times.
 
+#include "tools/bench/bench_support.h"
 #include "framework/grid/data_set.h"
 #include "framework/grid/db_grid_kvo.h"
 #include "platform/fb/database.h"
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
 
 const QStringList kLogin = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
                             QStringLiteral("lc_ctype=WIN1250")};
@@ -122,12 +125,6 @@ QStringList listSql(const QString& orderBy)
 double seconds(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Reads a row the way a screen shows it: numbers and texts.

@@ -15,6 +15,7 @@
 // Usage: grid_spracuj_bench [--rows N] [--runs N] [--forced-writes]
 //   (default 100000 rows, 5 runs)
 
+#include "tools/bench/bench_support.h"
 #include "db/base_schema.h"
 #include "framework/grid/data_set.h"
 #include "framework/grid/db_grid_kvo.h"
@@ -38,6 +39,8 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
 
 const QStringList kLogin = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
                             QStringLiteral("lc_ctype=WIN1250")};
@@ -82,12 +85,6 @@ void setAsyncWrites(const QString& path)
     fb::check(status);
     isc_detach_database(status, &handle);
     fb::check(status);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Wall time and the process's CPU time (the embedded engine runs in the

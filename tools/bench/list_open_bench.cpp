@@ -18,6 +18,7 @@
 //
 // Usage: list_open_bench --db FILE [--runs N] [--only NAME] [--no-titles]
 // (--no-titles: the titles are not clicked, for lists whose sorts did not change)
+#include "tools/bench/bench_support.h"
 #include "controls/lookup_combo_box.h"
 #include "core/access_rights.h"
 #include "core/unit_of_work.h"
@@ -60,17 +61,13 @@
 
 namespace {
 
+using bench::median;
+
 using Factory = std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)>;
 
 double ms(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // A query run by the client alone in a list's read transaction: execute and
@@ -250,13 +247,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
     const QStringList args = app.arguments();
-    auto option = [&args](const QString& name) {
-        const qsizetype i = args.indexOf(name);
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-    };
-    const QString path = option(QStringLiteral("--db"));
-    const int runs = qMax(1, option(QStringLiteral("--runs")).toInt() > 0 ? option(QStringLiteral("--runs")).toInt() : 5);
-    const QString only = option(QStringLiteral("--only"));
+    const QString path = bench::option(args, QStringLiteral("--db"));
+    const int runs = bench::option(args, QStringLiteral("--runs"), 5);
+    const QString only = bench::option(args, QStringLiteral("--only"));
     if (path.isEmpty()) {
         std::fprintf(stderr, "usage: list_open_bench --db FILE [--runs N] [--only NAME] [--no-titles]\n");
         return 2;

@@ -4,6 +4,7 @@
 //   - the window opened (every chart drawn) and a year switched.
 //
 // Usage: overview_bench --db FILE [--runs N] [--year YYYY]
+#include "tools/bench/bench_support.h"
 #include "core/access_rights.h"
 #include "modules/overview/figures.h"
 #include "modules/overview/overview_window.h"
@@ -26,15 +27,11 @@
 
 namespace {
 
+using bench::median;
+
 double ms(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 qint64 scalar(fb::Database& db, fb::Transaction& tr, const QString& sql)
@@ -56,14 +53,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
     const QStringList args = app.arguments();
-    auto option = [&args](const QString& name) {
-        const qsizetype i = args.indexOf(name);
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-    };
-    const QString path = option(QStringLiteral("--db"));
-    const int runs = std::max(1, option(QStringLiteral("--runs")).toInt() > 0 ? option(QStringLiteral("--runs")).toInt() : 5);
-    const int year = option(QStringLiteral("--year")).toInt() > 0 ? option(QStringLiteral("--year")).toInt()
-                                                                   : QDate::currentDate().year() - 1;
+    const QString path = bench::option(args, QStringLiteral("--db"));
+    const int runs = bench::option(args, QStringLiteral("--runs"), 5);
+    const int year = bench::option(args, QStringLiteral("--year"), QDate::currentDate().year() - 1);
     if (path.isEmpty()) {
         std::fprintf(stderr, "usage: overview_bench --db FILE [--runs N] [--year YYYY]\n");
         return 2;

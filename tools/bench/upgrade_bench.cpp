@@ -4,6 +4,7 @@
 //   upgrade_bench [rounds]
 //
 // Prints the median of each and their ratio (program / isql-fb).
+#include "tools/bench/bench_support.h"
 #include "db/base_schema.h"
 #include "db/upgrade_catalogue.h"
 #include "platform/fb/database.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using bench::median;
+
 const QString kUser = QStringLiteral("SYSDBA");
 const QString kPassword = QStringLiteral("masterkey");
 
@@ -35,12 +38,6 @@ public:
         return request.defaultResult;
     }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The catalogue's statements as an isql script: each ends with "^" and is committed.
 QByteArray isqlScript(const db::MemoryTable& md, const QString& database)
