@@ -16,10 +16,18 @@ void setYear(fb::Query& q, int year)
     q.setParam(u"DO"_s, QDate(year + 1, 1, 1));
 }
 
-int monthIndex(fb::Query& q, int column)
+// Runs the year's query and hands each row with a month in COLUMN to ROW
+// with the month's index (0 for January).
+template <class Row>
+void eachMonth(fb::Query& q, int year, int column, Row row)
 {
-    const int month = q.field(column).asInt();
-    return (month >= 1 && month <= 12) ? month - 1 : -1;
+    setYear(q, year);
+    for (q.execute(); !q.eof(); q.next()) {
+        const int month = q.field(column).asInt();
+        if (month >= 1 && month <= 12)
+            row(month - 1);
+    }
+    q.close();
 }
 
 } // namespace
@@ -38,18 +46,13 @@ ReceivedSettled QueryReceivedSettled(fb::Database& db, fb::Transaction& tr, int 
         u"union all select extract(month from datum_vratenia),0,0,0,count(*) from servis"_s,
         u"where datum_vratenia>=:OD and datum_vratenia<:DO and vratene_zakaznikovi=1 group by 1"_s,
         u") group by m"_s};
-    setYear(q, year);
     ReceivedSettled r;
-    for (q.execute(); !q.eof(); q.next()) {
-        const int m = monthIndex(q, 0);
-        if (m < 0)
-            continue;
+    eachMonth(q, year, 0, [&](int m) {
         r.complaintsReceived[m] = q.field(1).asInt64();
         r.complaintsSettled[m] = q.field(2).asInt64();
         r.serviceReceived[m] = q.field(3).asInt64();
         r.serviceSettled[m] = q.field(4).asInt64();
-    }
-    q.close();
+    });
     return r;
 }
 
@@ -88,15 +91,11 @@ DaysToSettle QueryDaysToSettle(fb::Database& db, fb::Transaction& tr, int year)
         u"union all select 2,extract(month from datum_vratenia),datum_vratenia-datum from servis"_s,
         u"where datum_vratenia>=:OD and datum_vratenia<:DO and vratene_zakaznikovi=1 and datum is not null"_s,
         u") group by druh,m"_s};
-    setYear(q, year);
     DaysToSettle r;
-    for (q.execute(); !q.eof(); q.next()) {
-        const int m = monthIndex(q, 1);
-        if (m < 0 || q.field(2).isNull())
-            continue;
-        (q.field(0).asInt() == kComplaints ? r.complaints : r.service)[m] = q.field(2).asDouble();
-    }
-    q.close();
+    eachMonth(q, year, 1, [&](int m) {
+        if (!q.field(2).isNull())
+            (q.field(0).asInt() == kComplaints ? r.complaints : r.service)[m] = q.field(2).asDouble();
+    });
     return r;
 }
 
@@ -108,16 +107,11 @@ JournalMonths QueryJournalMonths(fb::Database& db, fb::Transaction& tr, int year
         u"select extract(month from datum),"_s,
         u"cast(coalesce(sum(prijem),0)*100 as bigint),cast(coalesce(sum(vydaj),0)*100 as bigint)"_s,
         u"from dennik where datum>=:OD and datum<:DO group by 1"_s};
-    setYear(q, year);
     JournalMonths r;
-    for (q.execute(); !q.eof(); q.next()) {
-        const int m = monthIndex(q, 0);
-        if (m < 0)
-            continue;
+    eachMonth(q, year, 0, [&](int m) {
         r.receiptsCents[m] = q.field(1).asInt64();
         r.paymentsCents[m] = q.field(2).asInt64();
-    }
-    q.close();
+    });
     return r;
 }
 
