@@ -6,15 +6,10 @@
 #include <QPixmap>
 #include <QtMath>
 
-#include <functional>
-
 namespace shell {
 namespace {
 
-// Every icon is a rounded tile in its group's colour with a white glyph,
-// drawn on a 32-unit grid so each size comes out alike.
-using Glyph = std::function<void(QPainter&)>;
-
+// Drawn on a 32-unit grid so each size comes out alike.
 const QColor kGlyph(255, 255, 255);
 
 QPen glyphPen(double width = 2.0)
@@ -37,6 +32,10 @@ void lines(QPainter& p, double x1, double x2, double y, int count, double step)
     for (int i = 0; i < count; ++i)
         p.drawLine(QPointF(x1, y + i * step), QPointF(x2, y + i * step));
 }
+
+} // namespace
+
+namespace glyphs {
 
 void orders(QPainter& p)  // a clipboard with a list
 {
@@ -261,32 +260,11 @@ void overview(QPainter& p)  // bars rising over a base line
     p.drawLine(QPointF(6, 25.5), QPointF(26, 25.5));
 }
 
-struct IconRow {
-    const char* button;
-    QColor colour;
-    void (*glyph)(QPainter&);
-};
+} // namespace glyphs
 
-// Customer cases blue, office records teal, code lists amber, administration slate.
-const IconRow kIcons[] = {
-    {"btnObjednavky", QColor(38, 110, 190), orders},
-    {"btnVyrobneCisla", QColor(38, 110, 190), serialNumbers},
-    {"btnReklamacie", QColor(38, 110, 190), complaints},
-    {"btnServis", QColor(38, 110, 190), service},
-    {"btnVykony", QColor(20, 140, 130), work},
-    {"btnFinancie", QColor(20, 140, 130), finance},
-    {"btnPosta", QColor(20, 140, 130), mail},
-    {"btnAdresar", QColor(20, 140, 130), addresses},
-    {"btnDruhyDokladov", QColor(210, 140, 30), documentTypes},
-    {"btnDennikClenenie", QColor(210, 140, 30), breakdown},
-    {"btnPostaZnacky", QColor(210, 140, 30), filingMarks},
-    {"btnPristupovePrava", QColor(90, 100, 120), rights},
-    {"btnNastavenia", QColor(90, 100, 120), settings},
-    {"btnZalohovanie", QColor(90, 100, 120), backup},
-    {"btnPrehlad", QColor(20, 140, 130), overview},
-};
+namespace {
 
-QPixmap render(const IconRow& row, int size, bool disabled)
+QPixmap render(const ButtonIcon& icon, int size, bool disabled)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -294,31 +272,26 @@ QPixmap render(const IconRow& row, int size, bool disabled)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(size / 32.0, size / 32.0);
-    QColor colour = row.colour;
+    QColor colour = QColor::fromRgb(icon.colour);
     if (disabled) {
         const int grey = qGray(colour.rgb());
         colour = QColor(grey, grey, grey).lighter(140);
     }
     tile(p, colour);
-    row.glyph(p);
+    icon.glyph(p);
     return pm;
 }
 
 } // namespace
 
-QIcon moduleIcon(const QString& button)
+QIcon moduleIcon(const ButtonIcon& image)
 {
-    for (const IconRow& row : kIcons) {
-        if (button != QLatin1String(row.button))
-            continue;
-        QIcon icon;
-        for (int size : {32, 64}) {
-            icon.addPixmap(render(row, size, false), QIcon::Normal);
-            icon.addPixmap(render(row, size, true), QIcon::Disabled);
-        }
-        return icon;
+    QIcon icon;
+    for (int size : {32, 64}) {
+        icon.addPixmap(render(image, size, false), QIcon::Normal);
+        icon.addPixmap(render(image, size, true), QIcon::Disabled);
     }
-    return {};
+    return icon;
 }
 
 QIcon applicationIcon()
@@ -326,7 +299,7 @@ QIcon applicationIcon()
     // The orders tile stands for the whole program.
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(render(kIcons[0], size, false));
+        icon.addPixmap(render({tiles::kCases, glyphs::orders}, size, false));
     return icon;
 }
 

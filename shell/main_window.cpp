@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // The program's version resource; GetFileVer reads it from the running file.
 VERMO_VERSION_RESOURCE("FileVersion=" VOVEZADUVA_VERSION "\n"
                        "ProductVersion=" VOVEZADUVA_VERSION "\n"
@@ -46,25 +48,9 @@ TfrmMain* frmMain = nullptr;
 
 namespace shell {
 
-const std::vector<MainButton>& mainButtons()
+TKvoBtn* ButtonByName::get() const
 {
-    static const std::vector<MainButton> buttons = {
-        {"btnObjednavky", "&1. Objednávky", OBJEDNAVKY_SELECT},
-        {"btnVyrobneCisla", "&2. Výrobné čísla", VYROBNE_CISLA_SELECT},
-        {"btnReklamacie", "&3. Reklamácie", REKLAMACIE_SELECT},
-        {"btnServis", "&4. Servis", SERVIS_SELECT},
-        {"btnVykony", "&5. Výkony", VYKONY_SELECT},
-        {"btnFinancie", "&6. Financie", DENNIK_SELECT},
-        {"btnPosta", "&7. Pošta", POSTA_SELECT},
-        {"btnAdresar", "&A. Adresár", ADRESAR_SELECT},
-        {"btnDruhyDokladov", "&D. Druhy dokladov", DRUHY_DOKLADOV_SELECT},
-        {"btnDennikClenenie", "&C. Členenie financií", DENNIK_CLENENIE_SELECT},
-        {"btnPostaZnacky", "&U. Ukladacie značky", POSTA_ZNACKY_SELECT},
-        {"btnPristupovePrava", "&P. Prístupové práva", PRISTUPY_SELECT},
-        {"btnNastavenia", "&N. Nastavenia", NASTAVENIA_SELECT},
-        {"btnZalohovanie", "&Z. Zálohovanie", -1},
-    };
-    return buttons;
+    return m_window->findChild<TKvoBtn*>(QLatin1String(m_name), Qt::FindDirectChildrenOnly);
 }
 
 THotLink::THotLink(const QString& caption, QWidget* parent)
@@ -212,50 +198,29 @@ void TfrmMain::buildWindow()
     links->addWidget(JvHotLinkeMail);
     header->addLayout(links);
 
-    TKvoBtn** members[] = {&btnObjednavky,     &btnVyrobneCisla, &btnReklamacie,  &btnServis,
-                               &btnVykony,         &btnFinancie,     &btnPosta,       &btnAdresar,
-                               &btnDruhyDokladov,  &btnDennikClenenie, &btnPostaZnacky, &btnPristupovePrava,
-                               &btnNastavenia,     &btnZalohovanie};
-    void (TfrmMain::*handlers[])() = {
-        &TfrmMain::btnObjednavkyClick,     &TfrmMain::btnVyrobneCislaClick, &TfrmMain::btnReklamacieClick,
-        &TfrmMain::btnServisClick,         &TfrmMain::btnVykonyClick,       &TfrmMain::btnFinancieClick,
-        &TfrmMain::btnPostaClick,          &TfrmMain::btnAdresarClick,      &TfrmMain::btnDruhyDokladovClick,
-        &TfrmMain::btnDennikClenenieClick, &TfrmMain::btnPostaZnackyClick,  &TfrmMain::btnPristupovePravaClick,
-        &TfrmMain::btnNastaveniaClick,     &TfrmMain::btnZalohovanieClick};
-
+    // Numbered buttons down the left column, lettered ones down the right.
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    const std::vector<shell::MainButton>& table = shell::mainButtons();
+    int filled[2] = {0, 0};
     QWidget* previous = nullptr;
-    for (size_t i = 0; i < table.size(); ++i) {
-        auto* b = new TKvoBtn(QString::fromUtf8(table[i].caption), this);
-        b->setObjectName(QString::fromLatin1(table[i].name));
-        b->setIcon(shell::moduleIcon(b->objectName()));
+    for (const shell::MainButton& row : shell::mainButtons()) {
+        const QString caption = QString::fromUtf8(row.caption);
+        auto* b = new TKvoBtn(caption, this);
+        b->setObjectName(QString::fromLatin1(row.name));
+        b->setIcon(shell::moduleIcon(row.icon));
         b->setIconSize(QSize(32, 32));
         b->setMinimumSize(210, 46);
         b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
         // A button whose module is not in the program yet cannot be pressed.
         b->setEnabled(moduleFor(b->objectName()) != nullptr);
-        *members[i] = b;
-        connect(b, &TKvoBtn::clicked, this, handlers[i]);
-        // Left column 1..7, right column A, D, C, U, P, N, Z.
-        grid->addWidget(b, int(i % 7), int(i / 7));
+        connect(b, &TKvoBtn::clicked, this, [this, name = b->objectName()] { openModule(name); });
+        const int column = mnemonicOf(caption).isDigit() ? 0 : 1;
+        grid->addWidget(b, filled[column]++, column);
         if (previous)
             setTabOrder(previous, b);
         previous = b;
     }
-
-    btnPrehlad = new TKvoBtn(QStringLiteral("&8. Prehľad"), this);
-    btnPrehlad->setObjectName(QStringLiteral("btnPrehlad"));
-    btnPrehlad->setIcon(shell::moduleIcon(btnPrehlad->objectName()));
-    btnPrehlad->setIconSize(QSize(32, 32));
-    btnPrehlad->setMinimumSize(210, 46);
-    btnPrehlad->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
-    btnPrehlad->setEnabled(moduleFor(btnPrehlad->objectName()) != nullptr);
-    connect(btnPrehlad, &TKvoBtn::clicked, this, &TfrmMain::btnPrehladClick);
-    grid->addWidget(btnPrehlad, 7, 0);
-    setTabOrder(previous, btnPrehlad);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -412,11 +377,6 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
     // A button's letter works without Alt, as it always has in this window.
     if (mods == Qt::NoModifier && !event->text().isEmpty()) {
         const QChar key = event->text().at(0).toUpper();
-        if (key == QLatin1Char('8') && btnPrehlad->isEnabled()) {
-            btnPrehlad->setFocus();
-            btnPrehlad->click();
-            return;
-        }
         for (const shell::MainButton& b : shell::mainButtons()) {
             if (mnemonicOf(QString::fromUtf8(b.caption)) != key)
                 continue;
@@ -461,7 +421,10 @@ void TfrmMain::openModule(const QString& buttonName, bool overdueOnly)
     for (const shell::MainButton& b : shell::mainButtons()) {
         if (buttonName != QLatin1String(b.name))
             continue;
-        if (b.right >= 0 && !PristupovePrava[size_t(b.right)]) {
+        const bool allowed = b.rights.empty() || std::any_of(b.rights.begin(), b.rights.end(), [](TPravo r) {
+                                 return PristupovePrava[size_t(r)];
+                             });
+        if (!allowed) {
             PristupZamietnuty();
             return;
         }
@@ -481,32 +444,6 @@ void TfrmMain::openModule(const QString& buttonName, bool overdueOnly)
     std::unique_ptr<QWidget> window(module->create());
     if (window)
         m_env.runModal(window.get());
-}
-
-void TfrmMain::btnObjednavkyClick() { openModule(QStringLiteral("btnObjednavky")); }
-void TfrmMain::btnVyrobneCislaClick() { openModule(QStringLiteral("btnVyrobneCisla")); }
-void TfrmMain::btnReklamacieClick() { openModule(QStringLiteral("btnReklamacie")); }
-void TfrmMain::btnServisClick() { openModule(QStringLiteral("btnServis")); }
-void TfrmMain::btnVykonyClick() { openModule(QStringLiteral("btnVykony")); }
-void TfrmMain::btnFinancieClick() { openModule(QStringLiteral("btnFinancie")); }
-void TfrmMain::btnPostaClick() { openModule(QStringLiteral("btnPosta")); }
-void TfrmMain::btnAdresarClick() { openModule(QStringLiteral("btnAdresar")); }
-void TfrmMain::btnDruhyDokladovClick() { openModule(QStringLiteral("btnDruhyDokladov")); }
-void TfrmMain::btnDennikClenenieClick() { openModule(QStringLiteral("btnDennikClenenie")); }
-void TfrmMain::btnPostaZnackyClick() { openModule(QStringLiteral("btnPostaZnacky")); }
-void TfrmMain::btnPristupovePravaClick() { openModule(QStringLiteral("btnPristupovePrava")); }
-void TfrmMain::btnNastaveniaClick() { openModule(QStringLiteral("btnNastavenia")); }
-void TfrmMain::btnZalohovanieClick() { openModule(QStringLiteral("btnZalohovanie")); }
-
-void TfrmMain::btnPrehladClick()
-{
-    // Charts of what this workstation may list: the cases, the journal, or both.
-    if (!PristupovePrava[size_t(REKLAMACIE_SELECT)] && !PristupovePrava[size_t(SERVIS_SELECT)]
-        && !PristupovePrava[size_t(DENNIK_SELECT)]) {
-        PristupZamietnuty();
-        return;
-    }
-    openModule(QStringLiteral("btnPrehlad"));
 }
 
 void TfrmMain::JvHotLinkWebClick()

@@ -40,15 +40,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A main-window button: its caption, the right it tests and the window it opens.
-struct MainButton {
-    const char* name;
-    const char* caption;
-    int right;  // index into PristupovePrava; -1 opens without a test
-};
+// A main-window button reached by its object name. The buttons are made
+// from the module table; these names are for code that calls one by name.
+class ButtonByName {
+public:
+    ButtonByName(const QWidget* window, const char* name)
+        : m_window(window)
+        , m_name(name)
+    {
+    }
+    TKvoBtn* get() const;
+    TKvoBtn* operator->() const { return get(); }
+    operator TKvoBtn*() const { return get(); }
 
-// The fourteen buttons in tab order.
-const std::vector<MainButton>& mainButtons();
+private:
+    const QWidget* m_window;
+    const char* m_name;
+};
 
 // What the main window reaches outside itself; tests replace parts of it.
 struct MainWindowEnvironment {
@@ -88,22 +96,21 @@ public:
     shell::THotLink* JvHotLinkWeb;
     shell::THotLink* JvHotLinkeMail;
     shell::TOverdueLine* lblPoTermine;
-    TKvoBtn* btnObjednavky;
-    TKvoBtn* btnVyrobneCisla;
-    TKvoBtn* btnReklamacie;
-    TKvoBtn* btnServis;
-    TKvoBtn* btnVykony;
-    TKvoBtn* btnFinancie;
-    TKvoBtn* btnPosta;
-    TKvoBtn* btnAdresar;
-    TKvoBtn* btnDruhyDokladov;
-    TKvoBtn* btnDennikClenenie;
-    TKvoBtn* btnPostaZnacky;
-    TKvoBtn* btnPristupovePrava;
-    TKvoBtn* btnNastavenia;
-    TKvoBtn* btnZalohovanie;
-    // "&8. Prehľad": the year in charts, outside the table of module buttons.
-    TKvoBtn* btnPrehlad;
+    shell::ButtonByName btnObjednavky{this, "btnObjednavky"};
+    shell::ButtonByName btnVyrobneCisla{this, "btnVyrobneCisla"};
+    shell::ButtonByName btnReklamacie{this, "btnReklamacie"};
+    shell::ButtonByName btnServis{this, "btnServis"};
+    shell::ButtonByName btnVykony{this, "btnVykony"};
+    shell::ButtonByName btnFinancie{this, "btnFinancie"};
+    shell::ButtonByName btnPosta{this, "btnPosta"};
+    shell::ButtonByName btnAdresar{this, "btnAdresar"};
+    shell::ButtonByName btnDruhyDokladov{this, "btnDruhyDokladov"};
+    shell::ButtonByName btnDennikClenenie{this, "btnDennikClenenie"};
+    shell::ButtonByName btnPostaZnacky{this, "btnPostaZnacky"};
+    shell::ButtonByName btnPristupovePrava{this, "btnPristupovePrava"};
+    shell::ButtonByName btnNastavenia{this, "btnNastavenia"};
+    shell::ButtonByName btnZalohovanie{this, "btnZalohovanie"};
+    shell::ButtonByName btnPrehlad{this, "btnPrehlad"};
 
     void NastavPristupy(bool value);
     bool NastaveniaBooleanRead(const QString& key);
@@ -129,21 +136,6 @@ public:
     QList<framework::KeyHelpRow> KeyHelp() const;
 
 public slots:
-    void btnObjednavkyClick();
-    void btnVyrobneCislaClick();
-    void btnReklamacieClick();
-    void btnServisClick();
-    void btnVykonyClick();
-    void btnFinancieClick();
-    void btnPostaClick();
-    void btnAdresarClick();
-    void btnDruhyDokladovClick();
-    void btnDennikClenenieClick();
-    void btnPostaZnackyClick();
-    void btnPristupovePravaClick();
-    void btnNastaveniaClick();
-    void btnZalohovanieClick();
-    void btnPrehladClick();
     void JvHotLinkWebClick();
     void JvHotLinkeMailClick();
 

@@ -1,7 +1,5 @@
 #include "shell/module_windows.h"
 
-#include "core/access_rights.h"
-
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/list_window.h"
 #include "modules/journal/breakdown.h"
@@ -21,58 +19,88 @@
 #include "shell/settings_window.h"
 
 namespace shell {
+namespace {
 
-const std::vector<ModuleWindow>& moduleWindows()
+// A list window on the main window's connection.
+template <class List>
+QWidget* listOf()
 {
-    // One row per module window; it works on the main window's connection.
-    // The right each button tests belongs to the main window's button table.
-    static const std::vector<ModuleWindow> rows = {
-        {QStringLiteral("btnObjednavky"), [] { return new TfrmEObjednavky(frmMain->IBD); }},
-        {QStringLiteral("btnVyrobneCisla"), [] { return new TfrmEVyrobneCisla(frmMain->IBD); }},
-        {QStringLiteral("btnReklamacie"), [] { return new TfrmEReklamacie(frmMain->IBD); }},
-        {QStringLiteral("btnAdresar"), [] { return new TfrmCAdresar(frmMain->IBD); }},
-        {QStringLiteral("btnFinancie"), [] { return new TfrmEDennik(frmMain->IBD); }},
-        {QStringLiteral("btnDruhyDokladov"), [] { return new TfrmCDruhyDokladov(frmMain->IBD); }},
-        {QStringLiteral("btnDennikClenenie"), [] { return new TfrmCDennikClenenie(frmMain->IBD); }},
-        {QStringLiteral("btnServis"), [] { return new TfrmEServis(frmMain->IBD); }},
-        {QStringLiteral("btnPosta"), [] { return new TfrmEPosta(frmMain->IBD); }},
-        {QStringLiteral("btnPostaZnacky"), [] { return new TfrmCPostaZnacky(frmMain->IBD); }},
-        {QStringLiteral("btnPristupovePrava"), [] { return new TfrmNPristupy(frmMain->IBD); }},
-        {QStringLiteral("btnNastavenia"), [] { return new TfrmNNastavenia(frmMain->IBD); }},
-        {QStringLiteral("btnVykony"), [] { return new TfrmEVykony(frmMain->IBD); }},
-        {QStringLiteral("btnPrehlad"),
-         [] {
-             const bool cases = PristupovePrava[size_t(REKLAMACIE_SELECT)] && PristupovePrava[size_t(SERVIS_SELECT)];
-             return new TfrmPrehlad(frmMain->IBD, cases, PristupovePrava[size_t(DENNIK_SELECT)]);
-         }},
-        {QStringLiteral("btnZalohovanie"),
-         [] {
-             return new TfrmZalohovanie(shell::MainConnection{&frmMain->IBD, [] { frmMain->CloseConnection(); },
-                                                              [] { frmMain->OpenConnection(); }});
-         }},
+    return new List(frmMain->IBD);
+}
+
+// A case list showing only its overdue cases.
+template <class List>
+QWidget* overdueOf()
+{
+    auto* w = new List(frmMain->IBD);
+    w->eLenPoTermine->setChecked(true);
+    w->Refresh();
+    return w;
+}
+
+QWidget* overview()
+{
+    const bool cases = PristupovePrava[size_t(REKLAMACIE_SELECT)] && PristupovePrava[size_t(SERVIS_SELECT)];
+    return new TfrmPrehlad(frmMain->IBD, cases, PristupovePrava[size_t(DENNIK_SELECT)]);
+}
+
+QWidget* backup()
+{
+    return new TfrmZalohovanie(
+        MainConnection{&frmMain->IBD, [] { frmMain->CloseConnection(); }, [] { frmMain->OpenConnection(); }});
+}
+
+} // namespace
+
+const std::vector<MainButton>& mainButtons()
+{
+    using namespace tiles;
+    static const std::vector<MainButton> rows = {
+        {"btnObjednavky", "&1. Objednávky", {OBJEDNAVKY_SELECT}, {kCases, glyphs::orders}, listOf<TfrmEObjednavky>},
+        {"btnVyrobneCisla", "&2. Výrobné čísla", {VYROBNE_CISLA_SELECT}, {kCases, glyphs::serialNumbers},
+         listOf<TfrmEVyrobneCisla>},
+        {"btnReklamacie", "&3. Reklamácie", {REKLAMACIE_SELECT}, {kCases, glyphs::complaints},
+         listOf<TfrmEReklamacie>, overdueOf<TfrmEReklamacie>},
+        {"btnServis", "&4. Servis", {SERVIS_SELECT}, {kCases, glyphs::service}, listOf<TfrmEServis>,
+         overdueOf<TfrmEServis>},
+        {"btnVykony", "&5. Výkony", {VYKONY_SELECT}, {kOffice, glyphs::work}, listOf<TfrmEVykony>},
+        {"btnFinancie", "&6. Financie", {DENNIK_SELECT}, {kOffice, glyphs::finance}, listOf<TfrmEDennik>},
+        {"btnPosta", "&7. Pošta", {POSTA_SELECT}, {kOffice, glyphs::mail}, listOf<TfrmEPosta>},
+        {"btnAdresar", "&A. Adresár", {ADRESAR_SELECT}, {kOffice, glyphs::addresses}, listOf<TfrmCAdresar>},
+        {"btnDruhyDokladov", "&D. Druhy dokladov", {DRUHY_DOKLADOV_SELECT}, {kCodeLists, glyphs::documentTypes},
+         listOf<TfrmCDruhyDokladov>},
+        {"btnDennikClenenie", "&C. Členenie financií", {DENNIK_CLENENIE_SELECT}, {kCodeLists, glyphs::breakdown},
+         listOf<TfrmCDennikClenenie>},
+        {"btnPostaZnacky", "&U. Ukladacie značky", {POSTA_ZNACKY_SELECT}, {kCodeLists, glyphs::filingMarks},
+         listOf<TfrmCPostaZnacky>},
+        {"btnPristupovePrava", "&P. Prístupové práva", {PRISTUPY_SELECT}, {kAdministration, glyphs::rights},
+         listOf<TfrmNPristupy>},
+        {"btnNastavenia", "&N. Nastavenia", {NASTAVENIA_SELECT}, {kAdministration, glyphs::settings},
+         listOf<TfrmNNastavenia>},
+        {"btnZalohovanie", "&Z. Zálohovanie", {}, {kAdministration, glyphs::backup}, backup},
+        // Charts of what this workstation may list: the cases, the journal, or both.
+        {"btnPrehlad", "&8. Prehľad", {REKLAMACIE_SELECT, SERVIS_SELECT, DENNIK_SELECT}, {kOffice, glyphs::overview},
+         overview},
     };
     return rows;
 }
 
-const std::vector<ModuleWindow>& overdueWindows()
+std::vector<ModuleWindow> moduleWindows()
 {
-    static const std::vector<ModuleWindow> rows = {
-        {QStringLiteral("btnReklamacie"),
-         [] {
-             auto* w = new TfrmEReklamacie(frmMain->IBD);
-             w->eLenPoTermine->setChecked(true);
-             w->Refresh();
-             return w;
-         }},
-        {QStringLiteral("btnServis"),
-         [] {
-             auto* w = new TfrmEServis(frmMain->IBD);
-             w->eLenPoTermine->setChecked(true);
-             w->Refresh();
-             return w;
-         }},
-    };
-    return rows;
+    std::vector<ModuleWindow> windows;
+    for (const MainButton& b : mainButtons())
+        windows.push_back({QString::fromLatin1(b.name), b.create});
+    return windows;
+}
+
+std::vector<ModuleWindow> overdueWindows()
+{
+    std::vector<ModuleWindow> windows;
+    for (const MainButton& b : mainButtons()) {
+        if (b.overdue)
+            windows.push_back({QString::fromLatin1(b.name), b.overdue});
+    }
+    return windows;
 }
 
 } // namespace shell

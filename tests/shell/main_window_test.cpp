@@ -6,6 +6,7 @@
 #include "platform/computer_name.h"
 #include "platform/user_store.h"
 #include "core/access_rights.h"
+#include "framework/forms/key_help.h"
 #include "core/kvo_unit.h"
 #include "shell/exception_dialog.h"
 #include "shell/upgrade_runner.h"
@@ -284,9 +285,10 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         QStringLiteral("&4. Servis"),          QStringLiteral("&5. Výkony"),         QStringLiteral("&6. Financie"),
         QStringLiteral("&7. Pošta"),           QStringLiteral("&A. Adresár"),        QStringLiteral("&D. Druhy dokladov"),
         QStringLiteral("&C. Členenie financií"), QStringLiteral("&U. Ukladacie značky"),
-        QStringLiteral("&P. Prístupové práva"), QStringLiteral("&N. Nastavenia"),    QStringLiteral("&Z. Zálohovanie")};
+        QStringLiteral("&P. Prístupové práva"), QStringLiteral("&N. Nastavenia"),    QStringLiteral("&Z. Zálohovanie"),
+        QStringLiteral("&8. Prehľad")};
     const auto& table = shell::mainButtons();
-    ASSERT_EQ(table.size(), size_t(14));
+    ASSERT_EQ(table.size(), size_t(15));
     TKvoBtn* first = w.button(QString::fromLatin1(table[0].name));
     QWidget* cursor = first;
     for (size_t i = 0; i < table.size(); ++i) {
@@ -297,11 +299,13 @@ TEST_F(MainWindow, ButtonsCaptionsOrderColumnsAndTitle)
         EXPECT_FALSE(b->icon().pixmap(32, 32).isNull());
         // Only the registered module can be opened.
         EXPECT_EQ(b->isEnabled(), b == w.btnAdresar) << table[i].name;
-        // Left column 1..7, right column A..Z, each from the top down.
-        const TKvoBtn* columnHead = w.button(QString::fromLatin1(table[i < 7 ? 0 : 7].name));
+        // Left column 1..8, right column A..Z, each from the top down.
+        const TKvoBtn* columnHead = w.button(QString::fromLatin1(table[i < 7 || i == 14 ? 0 : 7].name));
         EXPECT_EQ(b->x(), columnHead->x());
         if (i % 7) {
             EXPECT_GT(b->y(), w.button(QString::fromLatin1(table[i - 1].name))->y());
+        } else if (i == 14) {
+            EXPECT_GT(b->y(), w.button(QString::fromLatin1(table[6].name))->y());
         }
         if (i > 0) {
             cursor = cursor->nextInFocusChain();
@@ -393,7 +397,7 @@ TEST_F(MainWindow, AFailingModuleWindowStillBringsTheMainWindowBack)
     env.modules.push_back({QStringLiteral("btnAdresar"), []() -> QWidget* { throw std::runtime_error("zlyhanie"); }});
     TfrmMain w(env);
     w.show();
-    EXPECT_THROW(w.btnAdresarClick(), std::runtime_error);
+    EXPECT_THROW(w.btnAdresar->click(), std::runtime_error);
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -444,6 +448,25 @@ TEST_F(MainWindow, EightOpensTheOverviewUnlessNoneOfItsListsIsAllowed)
         EXPECT_EQ(!mainVisibleWhileModal, c.opens);
         EXPECT_EQ(presenter.count(), c.opens ? 0 : 1);
         EXPECT_TRUE(w.isVisible());
+    }
+}
+
+// Every button of the module table answers to a key of its own, and F1
+// lists each one that can be pressed.
+TEST_F(MainWindow, EachButtonHasItsOwnKeyListedUnderF1)
+{
+    testsupport::TestDatabase tdb;
+    useDatabase(tdb.path());
+    for (const shell::MainButton& b : shell::mainButtons())
+        addModule(b.name);
+    TfrmMain w(env);
+    QStringList keys;
+    for (const framework::KeyHelpRow& row : w.KeyHelp())
+        keys << row.keys;
+    for (const shell::MainButton& b : shell::mainButtons()) {
+        const QString caption = QString::fromUtf8(b.caption);
+        const QString key = caption.mid(caption.indexOf(QLatin1Char('&')) + 1, 1);
+        EXPECT_EQ(keys.count(key), 1) << b.name << " " << qPrintable(key);
     }
 }
 
