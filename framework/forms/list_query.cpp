@@ -274,6 +274,16 @@ ListQuery BuildAggregateQuery(const QStringList& select, const ListQueryState& s
     return q;
 }
 
+ListQuery BuildGroupedQuery(const ListQueryState& state, const Grouping& grouping)
+{
+    ListQuery q = BuildAggregateQuery(state.select, state);
+    QString order = state.order.isEmpty() ? grouping.order + state.direction : state.order;
+    if (!grouping.last.isEmpty())
+        order += QLatin1Char(',') + grouping.last + state.direction;
+    q.lines << QStringLiteral("group by ") + grouping.groupBy << QStringLiteral("order by") << order;
+    return q;
+}
+
 std::optional<FilterLine> DateRangeLine(const QString& column, QDate from, QDate to)
 {
     const bool hasFrom = from.isValid();

@@ -59,6 +59,20 @@ ListQuery BuildListQuery(const ListQueryState& state);
 // fetching every row.
 ListQuery BuildAggregateQuery(const QStringList& select, const ListQueryState& state);
 
+// A summary's groups: the columns grouped by, the order when no column
+// sorts, and an item sorted last (empty: none) that keeps apart two groups
+// the shown order cannot tell apart. The state's direction follows both.
+struct Grouping {
+    QString groupBy;
+    QString order;
+    QString last;
+};
+
+// A grouped summary over the list's rows: the state's select with its
+// marked-only and filter conditions, "group by", and the state's order (the
+// grouping's when no column sorts).
+ListQuery BuildGroupedQuery(const ListQueryState& state, const Grouping& grouping);
+
 // The sort items up to the one that completes one of the unique column sets;
 // the whole order when none is completed.
 QString OrderUpToUniqueKey(const QString& order, const QList<QStringList>& uniqueKeys);

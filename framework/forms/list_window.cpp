@@ -613,6 +613,14 @@ ListQuery ListWindow::BuildTotalsQuery() const
     return BuildAggregateQuery(TotalsSelect, queryState());
 }
 
+ListQuery ListWindow::BuildGroupedQuery(const Grouping& grouping, std::vector<FilterLine> filters) const
+{
+    ListQueryState state = queryState();
+    state.marked.clear();
+    state.filters = std::move(filters);
+    return framework::BuildGroupedQuery(state, grouping);
+}
+
 ListQueryState ListWindow::queryState() const
 {
     ListQueryState state;

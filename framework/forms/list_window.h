@@ -245,10 +245,13 @@ public:
     std::vector<FilterLine> ActiveFilterLines() const;
     // The list's SQL and parameters from the window's state as it is now. A
     // summary window gives its own select and group by around the same
-    // conditions (ActiveFilterLines with AppendConditions).
+    // conditions (BuildGroupedQuery).
     virtual ListQuery BuildQuery() const;
     // TotalsSelect under the list's present conditions.
     ListQuery BuildTotalsQuery() const;
+    // A summary window's query: Select grouped as told, under filters (the
+    // list's own, perhaps with more) and the grid's order; marks narrow no summary.
+    ListQuery BuildGroupedQuery(const Grouping& grouping, std::vector<FilterLine> filters) const;
     // Shows totals the last query left waiting for the event loop; nothing
     // when none wait.
     void ShowPendingTotals();

@@ -127,13 +127,7 @@ void TfrmEPostaVyradenie::readEntries()
 
 framework::ListQuery TfrmEPostaVyradenie::BuildQuery() const
 {
-    framework::ListQuery q;
-    q.lines = Select;
-    framework::AppendConditions(q.lines, q.params, QString(), conditions());
-    q.lines << u"group by c.jedin,c.skratka,c.nazov,a.lehota_skartacie"_s << u"order by"_s;
-    q.lines << (gr1->activeTitleIndex() != 0 ? gr1->GetOrderStringFromColumnsWithoutDirection(Smer)
-                                              : u"c.skratka"_s + Smer);
-    return q;
+    return BuildGroupedQuery({u"c.jedin,c.skratka,c.nazov,a.lehota_skartacie"_s, u"c.skratka"_s, {}}, conditions());
 }
 
 int TfrmEPostaVyradenie::retainedTill(const QDate& day)

@@ -63,14 +63,7 @@ TfrmEVykonySumarne::TfrmEVykonySumarne(fb::Database& db, QWidget* parent)
 
 framework::ListQuery TfrmEVykonySumarne::BuildQuery() const
 {
-    framework::ListQuery q;
-    q.lines = Select;
-    framework::AppendConditions(q.lines, q.params, QString(), ActiveFilterLines());
     // One row per customer, named as the print names it: two of one name
     // (another town) stay apart.
-    q.lines << u"group by a.adresar,b.nazov_uplny"_s << u"order by"_s;
-    q.lines << (gr1->activeTitleIndex() != 0 ? gr1->GetOrderStringFromColumnsWithoutDirection(Smer)
-                                              : u"b.nazov_uplny"_s + Smer);
-    q.lines.last() += u",a.adresar"_s + Smer;
-    return q;
+    return BuildGroupedQuery({u"a.adresar,b.nazov_uplny"_s, u"b.nazov_uplny"_s, u"a.adresar"_s}, ActiveFilterLines());
 }

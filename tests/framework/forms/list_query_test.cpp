@@ -95,6 +95,40 @@ TEST(ListQuery, ASummaryReusesTheConditionsUnderItsOwnSelect)
     EXPECT_EQ(params.size(), 1);
 }
 
+TEST(ListQuery, AGroupedSummaryKeepsTheConditionsAndOrdersByTheGridOrItsGroups)
+{
+    const QStringList select{u"select a.adresar,sum(a.cena) from vykony a"_s};
+    const FilterLine od{u"a.datum>=:OD"_s, {{u"OD"_s, QDate(2026, 1, 1)}}};
+    const framework::Grouping byCustomer{u"a.adresar,b.nazov"_s, u"b.nazov"_s, u"a.adresar"_s};
+    struct Case {
+        const char* name;
+        framework::Grouping grouping;
+        std::vector<FilterLine> filters;
+        QString order;
+        QString direction;
+        QStringList tail;
+    } cases[] = {
+        {"no column sorts: the groups' order, the last item after it", byCustomer, {}, {}, u" DESC"_s,
+         {u"group by a.adresar,b.nazov"_s, u"order by"_s, u"b.nazov DESC,a.adresar DESC"_s}},
+        {"the grid's order, the last item still after it", byCustomer, {}, u"2 ASC"_s, u" ASC"_s,
+         {u"group by a.adresar,b.nazov"_s, u"order by"_s, u"2 ASC,a.adresar ASC"_s}},
+        {"no last item", {u"c.skratka"_s, u"c.skratka"_s, {}}, {}, {}, {},
+         {u"group by c.skratka"_s, u"order by"_s, u"c.skratka"_s}},
+        {"the filters before the groups", byCustomer, {od}, {}, {},
+         {u" where "_s, u"a.datum>=:OD"_s, u"group by a.adresar,b.nazov"_s, u"order by"_s, u"b.nazov,a.adresar"_s}},
+    };
+    for (const Case& c : cases) {
+        ListQueryState s;
+        s.select = select;
+        s.filters = c.filters;
+        s.order = c.order;
+        s.direction = c.direction;
+        const framework::ListQuery q = framework::BuildGroupedQuery(s, c.grouping);
+        EXPECT_EQ(q.lines, select + c.tail) << c.name;
+        EXPECT_EQ(q.params.size(), c.filters.empty() ? 0 : 1) << c.name;
+    }
+}
+
 TEST(ListQuery, DateRangeExchangesAndOpensEitherEnd)
 {
     const QDate early(2026, 1, 5), late(2026, 2, 7);
