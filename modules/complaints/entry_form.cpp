@@ -17,7 +17,7 @@
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
 #include "modules/cases/case_history.h"
-#include "modules/serials/list_window.h"
+#include "modules/serials/lookup.h"
 #include "platform/fb/query.h"
 
 #include <QDate>
@@ -221,24 +221,16 @@ void TfrmEReklamaciePridaj::btnVyrobneCislaClick()
         PristupZamietnuty();
         return;
     }
-    auto list = std::make_unique<TfrmEVyrobneCisla>(database(), this);
-    list->Tag = 1;
-    // The list runs its first query when shown, with what the complaint knows.
-    const QString cislo = eDBCislo->text().trimmed();
-    if (ProgramSettings.REKLAMACIE_PRENASAT_VC && !cislo.isEmpty())
-        list->eCislo->setText(cislo);
-    const QVariant datum = eDBOdoslaneDatum->Date();
-    if (!datum.isNull() && datum.toDate().isValid())
-        list->eOdDatumu->setDate(datum);
-    const QVariant komu = eDBOdoslaneAdresar->GetSKeyValue();
-    if (!komu.isNull() && komu.isValid())
-        list->eDodavatel->FindIt(komu);
-    if (framework::ExecModal(*list) != mrOk) {
+    // The list opens on what the complaint knows.
+    const std::optional<QVariant> chosen = modules::PickSerialNumber(
+        database(), this,
+        {ProgramSettings.REKLAMACIE_PRENASAT_VC ? eDBCislo->text().trimmed() : QString(), eDBOdoslaneDatum->Date(),
+         eDBOdoslaneAdresar->GetSKeyValue()});
+    if (!chosen) {
         eDBOdoslaneDatum->setFocus();
         return;
     }
-    const QVariant key = list->CurrentKey();
-    list.reset();
+    const QVariant key = *chosen;
     QVariant datumVc;
     QVariant adresarVc;
     const bool read = core::RunUnitOfWork(transaction(), [&] {

@@ -6,8 +6,7 @@
 #include "framework/forms/entry_form.h"
 #include "framework/forms/serial_history.h"
 #include "framework/grid/data_set.h"
-#include "modules/complaints/entry_form.h"
-#include "modules/service/entry_form.h"
+#include "modules/cases/case_forms.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,11 +90,8 @@ void TfrmEVyrobneCislaHistoria::btnOpravClick()
         PristupZamietnuty();
         return;
     }
-    std::unique_ptr<framework::EntryForm> form;
-    if (kind == kComplaint)
-        form = std::make_unique<TfrmEReklamaciePridaj>(database(), this);
-    else
-        form = std::make_unique<TfrmEServisPridaj>(database(), this);
+    const std::unique_ptr<framework::EntryForm> form =
+        kind == kComplaint ? modules::ComplaintForm(database(), this) : modules::ServiceForm(database(), this);
     form->ClearAll();
     form->RecordId = key;
     form->Tag = framework::emView;

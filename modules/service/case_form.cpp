@@ -1,0 +1,12 @@
+#include "modules/cases/case_forms.h"
+
+#include "modules/service/entry_form.h"
+
+namespace modules {
+
+std::unique_ptr<framework::EntryForm> ServiceForm(fb::Database& db, QWidget* parent)
+{
+    return std::make_unique<TfrmEServisPridaj>(db, parent);
+}
+
+} // namespace modules
