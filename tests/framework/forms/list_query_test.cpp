@@ -118,11 +118,8 @@ TEST(ListQuery, AGroupedSummaryKeepsTheConditionsAndOrdersByTheGridOrItsGroups)
          {u" where "_s, u"a.datum>=:OD"_s, u"group by a.adresar,b.nazov"_s, u"order by"_s, u"b.nazov,a.adresar"_s}},
     };
     for (const Case& c : cases) {
-        ListQueryState s;
-        s.select = select;
-        s.filters = c.filters;
-        s.order = c.order;
-        s.direction = c.direction;
+        const ListQueryState s{.select = select, .marked = {}, .filters = c.filters, .order = c.order,
+                               .direction = c.direction, .uniqueKeys = {}};
         const framework::ListQuery q = framework::BuildGroupedQuery(s, c.grouping);
         EXPECT_EQ(q.lines, select + c.tail) << c.name;
         EXPECT_EQ(q.params.size(), c.filters.empty() ? 0 : 1) << c.name;
