@@ -89,7 +89,7 @@ TEST_F(UpgradedSchema, TablesHaveTheirColumnsOnTheirDomains)
                   "DATUM:D_DATE DATUM_SKARTACIE:D_DATE LEHOTA_SKARTACIE:D_INTEGER ADRESAR:D_INTEGER "
                   "ODDELENIE:VCH_075 POPIS:VCH_075 REGISTRATURNA_ZNACKA:VCH_025 POZNAMKA:D_MEMO "
                   "STAV_ODOSLANIA:D_SMALLINT SPOSOB_ODOSLANIA:VCH_025 NASE_ODDELENIE:VCH_075 ZAEVIDOVAL:VCH_075 "
-                  "SKARTOVANY:D_BOOLEAN"},
+                  "SKARTOVANY:D_BOOLEAN DRUH_POSTY_TEXT:VCH_050 POSTA_ZNACKA_SKRATKA:VCH_005 ADRESAR_NAZOV:VCH_075"},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         QSet<QString> actual;
