@@ -39,13 +39,15 @@ TfrmEObjednavky::TfrmEObjednavky(fb::Database& db, QWidget* parent)
     DescendingByDefault = ProgramSettings.OBJEDNAVKY_DESC;
     Select = ordersQuery(u"from objednavky a"_s);
 
+    // The customer's name and the state's text sort by the row's copies of
+    // them, kept by the database, so each title reads along an index.
     //         field                 title           sort                  width
     AddColumn(u"DATUM"_s,         kDatumPridania, u"a.datum"_s,         150)->DisplayFormat = u"dd.MM.yyyy - HH:mm:ss"_s;
     AddColumn(u"JEDIN"_s,         u"Číslo"_s,     u"a.jedin"_s,          60);
     AddColumn(u"TYP"_s,           u"Typ"_s,       u"a.typ"_s,           140);
-    AddColumn(u"ADRESAR"_s,       u"Zákazník"_s,  u"b.nazov_uplny"_s,   300);
+    m_zakaznik = AddColumn(u"ADRESAR"_s, u"Zákazník"_s, u"a.adresar_nazov"_s, 300);
     AddColumn(u"COMPUTER_NAME"_s, u"PC"_s,        u"a.computer_name"_s,  90);
-    AddColumn(u"STAV"_s,          u"Stav"_s,      u"c.text"_s,          150);
+    m_stavText = AddColumn(u"STAV"_s,    u"Stav"_s,      u"a.stav_text"_s,     150);
     ActiveColumn = u"DATUM"_s;
     MemoField = u"POPIS"_s;
 
@@ -114,6 +116,8 @@ void TfrmEObjednavky::btnArchivClick()
 {
     const bool archiv = Archiv();
     gr1->ChangeTitleCaption(u"DATUM"_s, archiv ? kDatumZmeny : kDatumPridania);
+    m_zakaznik->OrderBy = archiv ? u"b.nazov_uplny"_s : u"a.adresar_nazov"_s;
+    m_stavText->OrderBy = archiv ? u"c.text"_s : u"a.stav_text"_s;
     // The archive is only read: nothing to add, correct or delete there.
     btnPridaj->setEnabled(!archiv);
     btnOprav->setEnabled(!archiv);

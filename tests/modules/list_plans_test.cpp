@@ -90,6 +90,21 @@ TEST_F(ListPlans, EveryTitleClickNavigatesAnIndexInBothDirections)
         std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)> open;
         std::vector<Title> titles;
     } cases[] = {
+        {"orders",
+         [](fb::Database& d) { return std::make_unique<TfrmEObjednavky>(d); },
+         {{u"DATUM"_s, u"IDX_OBJEDNAVKY_DATUM_JEDIN"_s},
+          {u"JEDIN"_s, u"PK_OBJEDNAVKY"_s, u"IDX_OBJEDNAVKY_JEDIN_D"_s},
+          {u"TYP"_s, u"IDX_OBJEDNAVKY_TYP_DATUM"_s},
+          {u"ADRESAR"_s, u"IDX_OBJEDNAVKY_ADRESAR_DATUM"_s},
+          {u"COMPUTER_NAME"_s, u"IDX_OBJEDNAVKY_CN_DATUM"_s},
+          {u"STAV"_s, u"IDX_OBJEDNAVKY_STAV_DATUM"_s}}},
+        {"address book",
+         [](fb::Database& d) { return std::make_unique<TfrmCAdresar>(d); },
+         {{u"MENO"_s, u"IDX_ADRESAR_ZOZNAM"_s},
+          {u"ULICA"_s, u"IDX_ADRESAR_ULICA_ZOZNAM"_s},
+          {u"MESTO"_s, u"IDX_ADRESAR_MESTO_ZOZNAM"_s},
+          {u"TELEFON"_s, u"IDX_ADRESAR_TELEFON_ZOZNAM"_s},
+          {u"EMAIL"_s, u"IDX_ADRESAR_EMAIL_ZOZNAM"_s}}},
         {"serial numbers",
          [](fb::Database& d) { return std::make_unique<TfrmEVyrobneCisla>(d); },
          {{u"DATUM"_s, u"IDX_VYROBNE_CISLA_ZOZNAM"_s},

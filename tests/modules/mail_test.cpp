@@ -101,22 +101,8 @@ protected:
         key(Qt::Key_Tab);
     }
 
-    // A statement committed by another workstation (a second attachment).
-    void elsewhere(const QString& sql)
-    {
-        if (!m_other)
-            m_other = db.attachAgain();
-        fb::Transaction t(*m_other);
-        t.start();
-        fb::Query q(*m_other, t);
-        q.sql << sql;
-        q.execute();
-        t.commit();
-    }
-
 private:
     TProgramSettings m_settings;
-    std::unique_ptr<fb::Database> m_other;
 };
 
 TEST_F(Posta, TheNumberIsTheYearsNextAndFollowsTheYearTyped)
