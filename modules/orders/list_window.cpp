@@ -107,9 +107,20 @@ std::optional<framework::FilterLine> TfrmEObjednavky::stavLine() const
     if (stav.isNull() || !stav.isValid())
         return std::nullopt;
     // Code 10 is not a state: it stands for every open one.
-    if (stav.toInt() == 10)
-        return framework::FilterLine{u"a.stav between 0 and 8"_s, {}};
-    return framework::FilterLine{u"a.stav=:STAV"_s, {{u"STAV"_s, stav.toInt()}}};
+    const bool open = stav.toInt() == 10;
+    const QString codes = open ? u"between 0 and 8"_s : u"=:STAV"_s;
+    framework::FilterLine line{u"a.stav "_s + codes, {}};
+    if (!open)
+        line.params = {{u"STAV"_s, stav.toInt()}};
+    // Sorted by the state's text, the chosen states' texts bound the walk
+    // along its index; otherwise it reads past every order of the other
+    // states (the closed ones come first downwards) before the first shown.
+    if (gr1->Column(gr1->GetActiveFieldIndex()) == m_stavText && !Archiv()) {
+        const QString texts = u"(select %1(p.text) from ponuky p where p.zaradenie='stav' and p.cislo "_s + codes + u")"_s;
+        line.condition += u" and (a.stav_text between "_s + texts.arg(u"min"_s) + u" and "_s + texts.arg(u"max"_s) +
+                          u" or a.stav_text is null)"_s;
+    }
+    return line;
 }
 
 void TfrmEObjednavky::btnArchivClick()

@@ -342,6 +342,33 @@ TEST_F(Objednavky, TheSortedCopiesOfTheJoinedTextsFollowOtherWorkstationsChanges
     }
 }
 
+// Sorted by the state, both ways, the list shows exactly the orders of the
+// chosen states, one whose state has no text among them.
+TEST_F(Objednavky, SortedByStateTheFilterKeepsItsOrdersInTextOrder)
+{
+    order(1, 1, 0);
+    order(2, 1, 1);
+    order(3, 1, 9);
+    order(4, 1, 5); // no text for this code
+    auto list = openList<TfrmEObjednavky>();
+    for (int i = 0; i < list->gr1->ColumnCount(); ++i)
+        if (list->gr1->Column(i)->FieldName == u"STAV"_s)
+            list->gr1->SetActiveTitleIndex(i + list->gr1->GetIndicatorOffset());
+    struct Case {
+        int stav; // 10: every open state
+        const char* smer;
+        QList<qint64> keys;
+    } cases[] = {
+        {10, " ASC", {4, 1, 2}}, {10, " DESC", {2, 1, 4}}, {9, " ASC", {3}}, {9, " DESC", {3}}, {0, " DESC", {1}},
+    };
+    for (const Case& c : cases) {
+        list->eStav->FindIt(c.stav);
+        list->Smer = QString::fromUtf8(c.smer);
+        list->gr1->DisplayGrid();
+        EXPECT_EQ(keys(*list), c.keys) << c.stav << c.smer;
+    }
+}
+
 TEST_F(Objednavky, DirectionSettingStartsDescending)
 {
     for (int i = 1; i <= 3; ++i)
