@@ -26,14 +26,16 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
               u"left join ponuky d on d.cislo=a.typ and d.zaradenie='typ_opravy'"_s,
               u"left join adresar e on e.jedin=a.odoslane_adresar"_s};
 
+    // The joined texts sort by the row's own copies of them, kept by the
+    // database, so each title reads along an index.
     //         field                    title               sort               width
     AddColumn(u"JEDIN"_s,            u"Číslo"_s,           u"a.jedin"_s,         60);
     AddColumn(u"DATUM"_s,            u"Dátum"_s,           u"a.datum"_s,         85)->DisplayFormat = u"dd.MM.yyyy"_s;
-    AddColumn(u"TYP"_s,              u"Typ reklamácie"_s,  u"d.text"_s,         100);
-    AddColumn(u"ADRESAR"_s,          u"Zákazník"_s,        u"b.nazov_uplny"_s,  230);
-    AddColumn(u"ODOSLANE_ADRESAR"_s, u"Komu(servis)"_s,    u"e.nazov_uplny"_s,  170);
+    AddColumn(u"TYP"_s,              u"Typ reklamácie"_s,  u"a.typ_text"_s,     100);
+    AddColumn(u"ADRESAR"_s,          u"Zákazník"_s,        u"a.adresar_nazov"_s, 230);
+    AddColumn(u"ODOSLANE_ADRESAR"_s, u"Komu(servis)"_s,    u"a.odoslane_nazov"_s, 170);
     AddColumn(u"PREDMET"_s,          u"Výrobok"_s,         u"a.predmet"_s,      170);
-    AddColumn(u"STAV"_s,             u"Stav reklamácie"_s, u"c.text"_s,         140);
+    AddColumn(u"STAV"_s,             u"Stav reklamácie"_s, u"a.stav_text"_s,    140);
     AddColumn(u"ZMENENE"_s,          u"Zmenené"_s,         u"a.zmenene"_s,      135)->DisplayFormat =
         u"dd.MM.yyyy HH:mm:ss"_s;
     ActiveColumn = u"JEDIN"_s;

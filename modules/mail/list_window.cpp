@@ -31,15 +31,17 @@ TfrmEPosta::TfrmEPosta(fb::Database& db, QWidget* parent)
               u"left join posta_znacky c on c.jedin=a.posta_znacka"_s,
               u"left join adresar d on d.jedin=a.adresar"_s};
 
+    // The joined texts sort by the row's own copies, kept by the database,
+    // so each title reads along an index instead of sorting every entry.
     //         field                  title                        sort               width
     AddColumn(u"ROK"_s,             u"Rok"_s,                   u"a.rok"_s,          50);
     AddColumn(u"CISLO"_s,           u"Číslo"_s,                 u"a.cislo"_s,        60);
-    AddColumn(u"DRUH_POSTY_TEXT"_s, u"Druh"_s,                  u"b.text"_s,         80)->Alignment = Qt::AlignCenter;
-    AddColumn(u"POSTA_ZNACKA"_s,    u"Značka"_s,                u"c.skratka"_s,      60);
+    AddColumn(u"DRUH_POSTY_TEXT"_s, u"Druh"_s,                  u"a.druh_posty_text"_s, 80)->Alignment = Qt::AlignCenter;
+    AddColumn(u"POSTA_ZNACKA"_s,    u"Značka"_s,                u"a.posta_znacka_skratka"_s, 60);
     TKvoColumn* datum = AddColumn(u"DATUM"_s, u"Dátum"_s,       u"a.datum"_s,        80);
     datum->Alignment = Qt::AlignCenter;
     datum->DisplayFormat = u"dd.MM.yyyy"_s;
-    AddColumn(u"NAZOV_UPLNY"_s,     u"Adresát / Odosielateľ"_s, u"d.nazov_uplny"_s, 260);
+    AddColumn(u"NAZOV_UPLNY"_s,     u"Adresát / Odosielateľ"_s, u"a.adresar_nazov"_s, 260);
     AddColumn(u"POPIS"_s,           u"Popis"_s,                 u"a.popis"_s,       260);
 
     std::tie(eDBDatum, eDBDatum2) = AddDateRange(u"Od dátumu:"_s, u"Do dátumu:"_s, u"a.datum"_s);

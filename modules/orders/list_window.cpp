@@ -39,13 +39,15 @@ TfrmEObjednavky::TfrmEObjednavky(fb::Database& db, QWidget* parent)
     DescendingByDefault = ProgramSettings.OBJEDNAVKY_DESC;
     Select = ordersQuery(u"from objednavky a"_s);
 
+    // The customer's name and the state's text sort by the row's copies of
+    // them, kept by the database, so each title reads along an index.
     //         field                 title           sort                  width
     AddColumn(u"DATUM"_s,         kDatumPridania, u"a.datum"_s,         150)->DisplayFormat = u"dd.MM.yyyy - HH:mm:ss"_s;
     AddColumn(u"JEDIN"_s,         u"Číslo"_s,     u"a.jedin"_s,          60);
     AddColumn(u"TYP"_s,           u"Typ"_s,       u"a.typ"_s,           140);
-    AddColumn(u"ADRESAR"_s,       u"Zákazník"_s,  u"b.nazov_uplny"_s,   300);
+    m_zakaznik = AddColumn(u"ADRESAR"_s, u"Zákazník"_s, u"a.adresar_nazov"_s, 300);
     AddColumn(u"COMPUTER_NAME"_s, u"PC"_s,        u"a.computer_name"_s,  90);
-    AddColumn(u"STAV"_s,          u"Stav"_s,      u"c.text"_s,          150);
+    m_stavText = AddColumn(u"STAV"_s,    u"Stav"_s,      u"a.stav_text"_s,     150);
     ActiveColumn = u"DATUM"_s;
     MemoField = u"POPIS"_s;
 
@@ -105,15 +107,28 @@ std::optional<framework::FilterLine> TfrmEObjednavky::stavLine() const
     if (stav.isNull() || !stav.isValid())
         return std::nullopt;
     // Code 10 is not a state: it stands for every open one.
-    if (stav.toInt() == 10)
-        return framework::FilterLine{u"a.stav between 0 and 8"_s, {}};
-    return framework::FilterLine{u"a.stav=:STAV"_s, {{u"STAV"_s, stav.toInt()}}};
+    const bool open = stav.toInt() == 10;
+    const QString codes = open ? u"between 0 and 8"_s : u"=:STAV"_s;
+    framework::FilterLine line{u"a.stav "_s + codes, {}};
+    if (!open)
+        line.params = {{u"STAV"_s, stav.toInt()}};
+    // Sorted by the state's text, the chosen states' texts bound the walk
+    // along its index; otherwise it reads past every order of the other
+    // states (the closed ones come first downwards) before the first shown.
+    if (gr1->Column(gr1->GetActiveFieldIndex()) == m_stavText && !Archiv()) {
+        const QString texts = u"(select %1(p.text) from ponuky p where p.zaradenie='stav' and p.cislo "_s + codes + u")"_s;
+        line.condition += u" and (a.stav_text between "_s + texts.arg(u"min"_s) + u" and "_s + texts.arg(u"max"_s) +
+                          u" or a.stav_text is null)"_s;
+    }
+    return line;
 }
 
 void TfrmEObjednavky::btnArchivClick()
 {
     const bool archiv = Archiv();
     gr1->ChangeTitleCaption(u"DATUM"_s, archiv ? kDatumZmeny : kDatumPridania);
+    m_zakaznik->OrderBy = archiv ? u"b.nazov_uplny"_s : u"a.adresar_nazov"_s;
+    m_stavText->OrderBy = archiv ? u"c.text"_s : u"a.stav_text"_s;
     // The archive is only read: nothing to add, correct or delete there.
     btnPridaj->setEnabled(!archiv);
     btnOprav->setEnabled(!archiv);

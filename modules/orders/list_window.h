@@ -36,4 +36,8 @@ protected:
 
 private:
     std::optional<framework::FilterLine> stavLine() const;
+
+    // Sorted by the row's own copies of the joined texts; the archive has none.
+    TKvoColumn* m_zakaznik = nullptr;
+    TKvoColumn* m_stavText = nullptr;
 };

@@ -27,13 +27,15 @@ TfrmEServis::TfrmEServis(fb::Database& db, QWidget* parent)
               u"left join ponuky c on c.cislo=a.stav and c.zaradenie='stav_servisu'"_s,
               u"left join ponuky d on d.cislo=a.typ and d.zaradenie='typ_opravy'"_s};
 
+    // The joined texts sort by the row's own copies of them, kept by the
+    // database, so each title reads along an index.
     //         field            title            sort              width
     AddColumn(u"JEDIN"_s,    u"Číslo"_s,       u"a.jedin"_s,        60);
     AddColumn(u"DATUM"_s,    u"Dátum"_s,       u"a.datum"_s,        80)->DisplayFormat = u"dd.MM.yyyy"_s;
-    AddColumn(u"TYP"_s,      u"Typ opravy"_s,  u"d.text"_s,         90);
-    AddColumn(u"ADRESAR"_s,  u"Zákazník"_s,    u"b.nazov_uplny"_s, 250);
+    AddColumn(u"TYP"_s,      u"Typ opravy"_s,  u"a.typ_text"_s,     90);
+    AddColumn(u"ADRESAR"_s,  u"Zákazník"_s,    u"a.adresar_nazov"_s, 250);
     AddColumn(u"PREDMET"_s,  u"Výrobok"_s,     u"a.predmet"_s,     200);
-    AddColumn(u"STAV"_s,     u"Stav opravy"_s, u"c.text"_s,        140);
+    AddColumn(u"STAV"_s,     u"Stav opravy"_s, u"a.stav_text"_s,   140);
     AddColumn(u"ZMENENE"_s,  u"Zmenené"_s,     u"a.zmenene"_s,     130)->DisplayFormat = u"dd.MM.yyyy HH:mm:ss"_s;
     ActiveColumn = u"JEDIN"_s;
     ePopis = AddMemo(u" Popis závady: "_s, u"POPIS"_s);

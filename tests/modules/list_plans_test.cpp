@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,102 @@ TEST_F(ListPlans, DefaultListsNavigateAnIndexInBothDirections)
             // Every joined row, value lists included, is found by an index.
             EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << c.list << direction.toStdString() << ": " << plan.toStdString();
         }
+    }
+}
+
+// A click on any sortable title, in either direction, reads the first screen
+// along an index that covers the whole sort, as the default sort does.
+TEST_F(ListPlans, EveryTitleClickNavigatesAnIndexInBothDirections)
+{
+    struct Title {
+        QString field;
+        QString ascending;  // the index the plan reads the table along; the
+                            // descending one is its "_D" twin unless named
+        QString descending = {};
+    };
+    struct Case {
+        const char* list;
+        std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)> open;
+        std::vector<Title> titles;
+    } cases[] = {
+        {"orders",
+         [](fb::Database& d) { return std::make_unique<TfrmEObjednavky>(d); },
+         {{u"DATUM"_s, u"IDX_OBJEDNAVKY_DATUM_JEDIN"_s},
+          {u"JEDIN"_s, u"PK_OBJEDNAVKY"_s, u"IDX_OBJEDNAVKY_JEDIN_D"_s},
+          {u"TYP"_s, u"IDX_OBJEDNAVKY_TYP_DATUM"_s},
+          {u"ADRESAR"_s, u"IDX_OBJEDNAVKY_ADRESAR_DATUM"_s},
+          {u"COMPUTER_NAME"_s, u"IDX_OBJEDNAVKY_CN_DATUM"_s},
+          {u"STAV"_s, u"IDX_OBJEDNAVKY_STAV_DATUM"_s}}},
+        {"complaints",
+         [](fb::Database& d) { return std::make_unique<TfrmEReklamacie>(d); },
+         {{u"JEDIN"_s, u"PK_REKLAMACIE"_s, u"IDX_REKLAMACIE_JEDIN_D"_s},
+          {u"DATUM"_s, u"IDX_REKLAMACIE_DATUM_JEDIN"_s},
+          {u"TYP"_s, u"IDX_REKLAMACIE_TYP_JEDIN"_s},
+          {u"ADRESAR"_s, u"IDX_REKLAMACIE_ADRESAR_JEDIN"_s},
+          {u"ODOSLANE_ADRESAR"_s, u"IDX_REKLAMACIE_ODOSLANE_JEDIN"_s},
+          {u"PREDMET"_s, u"IDX_REKLAMACIE_PREDMET_JEDIN"_s},
+          {u"STAV"_s, u"IDX_REKLAMACIE_STAV_JEDIN"_s},
+          {u"ZMENENE"_s, u"IDX_REKLAMACIE_ZMENENE_JEDIN"_s},
+          {u"DATUM_PREDPOKLADANY"_s, u"IDX_REKLAMACIE_TERMIN_JEDIN"_s}}},
+        {"service",
+         [](fb::Database& d) { return std::make_unique<TfrmEServis>(d); },
+         {{u"JEDIN"_s, u"PK_SERVIS"_s, u"IDX_SERVIS_JEDIN_D"_s},
+          {u"DATUM"_s, u"IDX_SERVIS_DATUM_JEDIN"_s},
+          {u"TYP"_s, u"IDX_SERVIS_TYP_JEDIN"_s},
+          {u"ADRESAR"_s, u"IDX_SERVIS_ADRESAR_JEDIN"_s},
+          {u"PREDMET"_s, u"IDX_SERVIS_PREDMET_JEDIN"_s},
+          {u"STAV"_s, u"IDX_SERVIS_STAV_JEDIN"_s},
+          {u"ZMENENE"_s, u"IDX_SERVIS_ZMENENE_JEDIN"_s},
+          {u"DATUM_PREDPOKLADANY"_s, u"IDX_SERVIS_TERMIN_JEDIN"_s}}},
+        {"address book",
+         [](fb::Database& d) { return std::make_unique<TfrmCAdresar>(d); },
+         {{u"MENO"_s, u"IDX_ADRESAR_ZOZNAM"_s},
+          {u"ULICA"_s, u"IDX_ADRESAR_ULICA_ZOZNAM"_s},
+          {u"MESTO"_s, u"IDX_ADRESAR_MESTO_ZOZNAM"_s},
+          {u"TELEFON"_s, u"IDX_ADRESAR_TELEFON_ZOZNAM"_s},
+          {u"EMAIL"_s, u"IDX_ADRESAR_EMAIL_ZOZNAM"_s}}},
+        {"serial numbers",
+         [](fb::Database& d) { return std::make_unique<TfrmEVyrobneCisla>(d); },
+         {{u"DATUM"_s, u"IDX_VYROBNE_CISLA_ZOZNAM"_s},
+          {u"TYP"_s, u"IDX_VYROBNE_CISLA_TYP_DATUM"_s},
+          {u"CISLO"_s, u"IDX_VYROBNE_CISLA_CISLO_DATUM"_s},
+          {u"ADRESAR"_s, u"IDX_VYROBNE_CISLA_DODAVATEL"_s}}},
+        {"mail",
+         [](fb::Database& d) { return std::make_unique<TfrmEPosta>(d); },
+         {{u"ROK"_s, u"UK_POSTA_ROK_CISLO"_s, u"IDX_POSTA_ROK_CISLO_D"_s},
+          {u"CISLO"_s, u"IDX_POSTA_CISLO_ROK"_s},
+          {u"DRUH_POSTY_TEXT"_s, u"IDX_POSTA_DRUH_ZOZNAM"_s},
+          {u"POSTA_ZNACKA"_s, u"IDX_POSTA_ZNACKA_ZOZNAM"_s},
+          {u"DATUM"_s, u"IDX_POSTA_DATUM_ZOZNAM"_s},
+          {u"NAZOV_UPLNY"_s, u"IDX_POSTA_ADRESAR_ZOZNAM"_s},
+          {u"POPIS"_s, u"IDX_POSTA_POPIS_ZOZNAM"_s}}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<framework::ListWindow> w = c.open(db.db());
+        std::vector<bool> covered(std::size_t(w->gr1->ColumnCount()));
+        for (const Title& t : c.titles) {
+            int column = -1;
+            for (int i = 0; i < w->gr1->ColumnCount(); ++i)
+                if (w->gr1->Column(i)->FieldName == t.field)
+                    column = i;
+            ASSERT_GE(column, 0) << c.list << ": " << t.field.toStdString();
+            covered[std::size_t(column)] = true;
+            w->gr1->SetActiveTitleIndex(column + w->gr1->GetIndicatorOffset());
+            const QString descending = t.descending.isEmpty() ? t.ascending + u"_D"_s : t.descending;
+            for (const auto& [direction, index] : {std::pair{u" ASC"_s, t.ascending}, std::pair{u" DESC"_s, descending}}) {
+                w->Smer = direction;
+                const QString plan = planOf(*w);
+                const std::string what = std::string(c.list) + " " + t.field.toStdString() + direction.toStdString();
+                EXPECT_TRUE(plan.contains(QRegularExpression(u"\\bA ORDER "_s + index + u"\\b"_s)))
+                    << what << ": " << plan.toStdString();
+                EXPECT_FALSE(plan.contains(u"SORT"_s)) << what << ": " << plan.toStdString();
+                EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << what << ": " << plan.toStdString();
+            }
+        }
+        // No sortable title left out of the table.
+        for (int i = 0; i < w->gr1->ColumnCount(); ++i)
+            EXPECT_TRUE(covered[std::size_t(i)] || w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
+                << c.list << ": " << w->gr1->Column(i)->FieldName.toStdString();
     }
 }
 

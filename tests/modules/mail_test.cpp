@@ -101,22 +101,8 @@ protected:
         key(Qt::Key_Tab);
     }
 
-    // A statement committed by another workstation (a second attachment).
-    void elsewhere(const QString& sql)
-    {
-        if (!m_other)
-            m_other = db.attachAgain();
-        fb::Transaction t(*m_other);
-        t.start();
-        fb::Query q(*m_other, t);
-        q.sql << sql;
-        q.execute();
-        t.commit();
-    }
-
 private:
     TProgramSettings m_settings;
-    std::unique_ptr<fb::Database> m_other;
 };
 
 TEST_F(Posta, TheNumberIsTheYearsNextAndFollowsTheYearTyped)
@@ -439,6 +425,52 @@ TEST_F(Posta, TheHistoryBoxesListTheDistinctTextsAfterOtherWorkstationsChanges)
         EXPECT_EQ(presenter.last().text, u"Zahodiť zmeny?"_s);
     });
     key(Qt::Key_P);
+}
+
+// The list sorts its joined columns by copies the database keeps on each
+// entry: whatever another workstation changes, on the entry or on the kind,
+// mark or address it names, every copy equals the text the list shows.
+TEST_F(Posta, TheSortedCopiesOfTheJoinedTextsFollowOtherWorkstationsChanges)
+{
+    const QString differing = u"select list(a.jedin) from posta a "
+                              "left join ponuky b on b.cislo=a.druh_posty and b.zaradenie='druh_posty' "
+                              "left join posta_znacky c on c.jedin=a.posta_znacka "
+                              "left join adresar d on d.jedin=a.adresar "
+                              "where a.druh_posty_text is distinct from b.text "
+                              "or a.posta_znacka_skratka is distinct from c.skratka "
+                              "or a.adresar_nazov is distinct from d.nazov_uplny"_s;
+    const QString copies = u"select list(coalesce(druh_posty_text, '-') || '/' || coalesce(posta_znacka_skratka, '-') "
+                           "|| '/' || coalesce(adresar_nazov, '-'), '; ') from (select * from posta order by jedin)"_s;
+    struct Step {
+        const char* sql;
+        const char* copies;
+    } steps[] = {
+        {"insert into posta (jedin, rok, cislo, druh_posty, posta_znacka, adresar) values (10, 2020, 1, 1, 1, 1)",
+         "prijatá/BEZ/Adamec Jozef, Žilina"},
+        {"insert into posta (jedin, rok, cislo, druh_posty, posta_znacka, adresar) values (11, 2020, 2, -1, 2, 2)",
+         "prijatá/BEZ/Adamec Jozef, Žilina; odoslaná/ZML/Baláž Eva, Žilina"},
+        {"update posta set druh_posty=0, posta_znacka=3, adresar=3 where jedin=10",
+         "interná/OZN/Čech Dušan, Žilina; odoslaná/ZML/Baláž Eva, Žilina"},
+        {"update posta set druh_posty=null, posta_znacka=null, adresar=null where jedin=11",
+         "interná/OZN/Čech Dušan, Žilina; -/-/-"},
+        // The texts renamed where they are kept.
+        {"update ponuky set text='vnútorná' where zaradenie='druh_posty' and cislo=0",
+         "vnútorná/OZN/Čech Dušan, Žilina; -/-/-"},
+        {"update posta_znacky set skratka='OZX' where jedin=3", "vnútorná/OZX/Čech Dušan, Žilina; -/-/-"},
+        {"update adresar set nazov_uplny='Čech Dušan, Nitra' where jedin=3", "vnútorná/OZX/Čech Dušan, Nitra; -/-/-"},
+        // A value of another list with the same code leaves the entries.
+        {"update ponuky set text='iný stav' where zaradenie='stav' and cislo=0", "vnútorná/OZX/Čech Dušan, Nitra; -/-/-"},
+        // The kind's code moved away, given again, deleted.
+        {"update ponuky set cislo=5 where zaradenie='druh_posty' and cislo=0", "-/OZX/Čech Dušan, Nitra; -/-/-"},
+        {"insert into ponuky (jedin, cislo, text, zaradenie, poradie) values (900, 0, 'iná', 'druh_posty', 9)",
+         "iná/OZX/Čech Dušan, Nitra; -/-/-"},
+        {"delete from ponuky where jedin=900", "-/OZX/Čech Dušan, Nitra; -/-/-"},
+    };
+    for (const Step& s : steps) {
+        elsewhere(QString::fromUtf8(s.sql));
+        EXPECT_EQ(scalar(copies).toString(), QString::fromUtf8(s.copies)) << s.sql;
+        EXPECT_TRUE(scalar(differing).isNull()) << s.sql << ": " << scalar(differing).toString().toStdString();
+    }
 }
 
 TEST_F(Posta, ANumberTakenMeanwhileIsReportedAndTheNextFreeOneOffered)

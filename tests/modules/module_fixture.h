@@ -192,10 +192,24 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
+    // A statement committed by another workstation (a second attachment).
+    void elsewhere(const QString& sql)
+    {
+        if (!m_other)
+            m_other = db.attachAgain();
+        fb::Transaction t(*m_other);
+        t.start();
+        fb::Query q(*m_other, t);
+        q.sql << sql;
+        q.execute();
+        t.commit();
+    }
+
     testsupport::TestDatabase db;
     testsupport::RecordingPresenter presenter;
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<fb::Database> m_other;
     TPristupovePrava m_rights;
     TProgramConfig m_config;
     framework::ModalRunner m_previousRunner;

@@ -275,6 +275,19 @@ TEST_F(Objednavky, TheArchiveIsShownReadOnlyUnderItsOwnDateTitle)
     list->btnArchiv->trigger();
     EXPECT_EQ(keys(*list), QList<qint64>{50});
     EXPECT_EQ(list->gr1->model()->headerData(0, Qt::Horizontal).toString(), u"Dátum a čas zmeny"_s);
+    // The customer and state titles sort the archive too, which has no
+    // copies of those texts.
+    auto sortBy = [&list](const QString& field) {
+        for (int i = 0; i < list->gr1->ColumnCount(); ++i)
+            if (list->gr1->Column(i)->FieldName == field)
+                list->gr1->SetActiveTitleIndex(i + list->gr1->GetIndicatorOffset());
+        list->gr1->DisplayGrid();
+    };
+    for (const QString& field : {u"ADRESAR"_s, u"STAV"_s}) {
+        sortBy(field);
+        EXPECT_EQ(keys(*list), QList<qint64>{50}) << field.toStdString();
+    }
+    EXPECT_TRUE(presenter.empty());
     EXPECT_FALSE(list->btnPridaj->isEnabled());
     EXPECT_FALSE(list->btnOprav->isEnabled());
     EXPECT_FALSE(list->btnVymaz->isEnabled());
@@ -286,9 +299,74 @@ TEST_F(Objednavky, TheArchiveIsShownReadOnlyUnderItsOwnDateTitle)
 
     list->btnArchiv->trigger();
     EXPECT_EQ(keys(*list), QList<qint64>{1});
+    for (const QString& field : {u"ADRESAR"_s, u"STAV"_s}) {
+        sortBy(field);
+        EXPECT_EQ(keys(*list), QList<qint64>{1}) << field.toStdString();
+    }
+    sortBy(u"DATUM"_s);
     EXPECT_EQ(list->gr1->model()->headerData(0, Qt::Horizontal).toString(), u"Dátum a čas pridania"_s);
     EXPECT_TRUE(list->btnPridaj->isEnabled());
     EXPECT_TRUE(list->btnVymaz->isEnabled());
+}
+
+// The customer and state titles sort by copies the database keeps on each
+// order: whatever another workstation changes, every copy equals the text
+// the list shows.
+TEST_F(Objednavky, TheSortedCopiesOfTheJoinedTextsFollowOtherWorkstationsChanges)
+{
+    const QString copies = u"select list(a.jedin || ':' || coalesce(a.adresar_nazov, '-') || '/' || "
+                           "coalesce(a.stav_text, '-') || iif(a.adresar_nazov is not distinct from b.nazov_uplny "
+                           "and a.stav_text is not distinct from c.text, cast('' as varchar(8)), ' differs'), '; ') "
+                           "from (select * from objednavky order by jedin) a "
+                           "left join adresar b on b.jedin=a.adresar "
+                           "left join ponuky c on c.cislo=a.stav and c.zaradenie='stav'"_s;
+    struct Step {
+        const char* sql;
+        const char* copies;
+    } steps[] = {
+        {"insert into objednavky (jedin, adresar, stav, typ) values (1, 1, 0, 'oprava')",
+         "1:Adamec Jozef, Žilina/nevybavená"},
+        {"insert into objednavky (jedin, adresar, stav, typ) values (2, null, 1, 'oprava')",
+         "1:Adamec Jozef, Žilina/nevybavená; 2:-/priebežná"},
+        {"update objednavky set adresar=2, stav=9 where jedin=1", "1:Baláž Eva, Žilina/vybavená; 2:-/priebežná"},
+        {"update adresar set nazov_uplny='Baláž Eva, Nitra' where jedin=2", "1:Baláž Eva, Nitra/vybavená; 2:-/priebežná"},
+        {"update ponuky set text='uzavretá' where zaradenie='stav' and cislo=9", "1:Baláž Eva, Nitra/uzavretá; 2:-/priebežná"},
+        // The same code in another value list leaves the orders.
+        {"update ponuky set text='iná' where zaradenie='stav_servisu' and cislo=1", "1:Baláž Eva, Nitra/uzavretá; 2:-/priebežná"},
+        {"update ponuky set cislo=19 where zaradenie='stav' and cislo=9", "1:Baláž Eva, Nitra/-; 2:-/priebežná"},
+        {"update ponuky set cislo=9 where zaradenie='stav' and cislo=19", "1:Baláž Eva, Nitra/uzavretá; 2:-/priebežná"},
+    };
+    for (const Step& s : steps) {
+        elsewhere(QString::fromUtf8(s.sql));
+        EXPECT_EQ(scalar(copies).toString(), QString::fromUtf8(s.copies)) << s.sql;
+    }
+}
+
+// Sorted by the state, both ways, the list shows exactly the orders of the
+// chosen states, one whose state has no text among them.
+TEST_F(Objednavky, SortedByStateTheFilterKeepsItsOrdersInTextOrder)
+{
+    order(1, 1, 0);
+    order(2, 1, 1);
+    order(3, 1, 9);
+    order(4, 1, 5); // no text for this code
+    auto list = openList<TfrmEObjednavky>();
+    for (int i = 0; i < list->gr1->ColumnCount(); ++i)
+        if (list->gr1->Column(i)->FieldName == u"STAV"_s)
+            list->gr1->SetActiveTitleIndex(i + list->gr1->GetIndicatorOffset());
+    struct Case {
+        int stav; // 10: every open state
+        const char* smer;
+        QList<qint64> keys;
+    } cases[] = {
+        {10, " ASC", {4, 1, 2}}, {10, " DESC", {2, 1, 4}}, {9, " ASC", {3}}, {9, " DESC", {3}}, {0, " DESC", {1}},
+    };
+    for (const Case& c : cases) {
+        list->eStav->FindIt(c.stav);
+        list->Smer = QString::fromUtf8(c.smer);
+        list->gr1->DisplayGrid();
+        EXPECT_EQ(keys(*list), c.keys) << c.stav << c.smer;
+    }
 }
 
 TEST_F(Objednavky, DirectionSettingStartsDescending)

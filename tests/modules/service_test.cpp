@@ -64,20 +64,6 @@ protected:
 
     QString stored(const QString& sql) { return scalar(sql).toString(); }
 
-    // A statement committed by another workstation.
-    void elsewhere(const QString& sql)
-    {
-        if (!m_other)
-            m_other = db.attachAgain();
-        fb::Transaction t(*m_other);
-        t.start();
-        fb::Query q(*m_other, t);
-        q.sql << sql;
-        q.execute();
-        t.commit();
-    }
-
-    std::unique_ptr<fb::Database> m_other;
 
 private:
     TProgramSettings m_settings;

@@ -3,7 +3,8 @@
 //   - open: from creating the window to its first screen of rows painted,
 //     with the default filters and sort;
 //   - default: the same window's query run again (refresh) with its default
-//     sort, ascending and descending; every sortable title clicked;
+//     sort, ascending and descending; every sortable title clicked, then
+//     clicked again for the other direction;
 //   - each figure beside the same window's first screen with key order
 //     ("order by a.jedin", same filters), and beside the bare engine fetch of
 //     the first 50 rows of that key-order query, as ratios;
@@ -134,7 +135,7 @@ void print(const QString& list, const Row& r)
 void benchList(fb::Database& db, const QString& name, const Factory& make, int runs, bool withTitles)
 {
     std::vector<double> open, keyOrder, bare, totals, totalsBare;
-    std::vector<std::vector<double>> titles;
+    std::vector<std::vector<double>> titles, titlesTurned;
     std::vector<double> descending, descendingKept;
     QStringList titleNames;
     double bytesPerRow = 0;
@@ -170,12 +171,18 @@ void benchList(fb::Database& db, const QString& name, const Factory& make, int r
                 titleNames << w->gr1->Column(i)->FieldName + (i + offset == defaultTitle ? QStringLiteral(" (default)") : QString());
             }
             titles.resize(titleNames.size());
+            titlesTurned.resize(titleNames.size());
         }
         int k = 0;
         for (int i = 0; i < w->gr1->ColumnCount() && withTitles; ++i) {
             if (w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
                 continue;
-            titles[k++].push_back(requery(*w, i + offset));
+            titles[k].push_back(requery(*w, i + offset));
+            // The same title clicked again: the other direction.
+            const QString before = w->Smer;
+            w->Smer = before == QStringLiteral(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+            titlesTurned[k++].push_back(requery(*w, i + offset));
+            w->Smer = before;
         }
         const QString smer = w->Smer;
         w->Smer = smer == QStringLiteral(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -194,6 +201,8 @@ void benchList(fb::Database& db, const QString& name, const Factory& make, int r
     print(name, {QStringLiteral("key order (a.jedin)"), key, key, b});
     for (int i = 0; i < titleNames.size() && withTitles; ++i)
         print(name, {QStringLiteral("title ") + titleNames[i], median(titles[i]), key, b});
+    for (int i = 0; i < titleNames.size() && withTitles; ++i)
+        print(name, {QStringLiteral("title ") + titleNames[i] + QStringLiteral(", turned"), median(titlesTurned[i]), key, b});
     print(name, {QStringLiteral("default, other direction"), median(descending), key, b});
     print(name, {QStringLiteral("direction, row kept"), median(descendingKept), key, b});
     if (!totals.empty())

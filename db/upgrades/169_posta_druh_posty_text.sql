@@ -1,0 +1,1 @@
+alter table posta add druh_posty_text vch_050;

@@ -1,0 +1,1 @@
+alter table posta add posta_znacka_skratka vch_005;

@@ -1,0 +1,1 @@
+alter table posta add adresar_nazov vch_075;

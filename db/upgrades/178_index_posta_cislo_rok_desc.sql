@@ -1,0 +1,1 @@
+create descending index idx_posta_cislo_rok_d on posta(cislo,rok);

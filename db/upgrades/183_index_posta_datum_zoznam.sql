@@ -1,0 +1,1 @@
+create index idx_posta_datum_zoznam on posta(datum,rok,cislo);

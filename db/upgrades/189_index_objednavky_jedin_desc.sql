@@ -1,0 +1,1 @@
+create descending index idx_objednavky_jedin_d on objednavky(jedin);

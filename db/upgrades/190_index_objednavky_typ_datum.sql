@@ -1,0 +1,1 @@
+create index idx_objednavky_typ_datum on objednavky(typ,datum,jedin);

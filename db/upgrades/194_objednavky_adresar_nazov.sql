@@ -1,0 +1,1 @@
+alter table objednavky add adresar_nazov vch_075;

@@ -1,0 +1,1 @@
+alter table objednavky add stav_text vch_050;

@@ -1,0 +1,1 @@
+create index idx_objednavky_adresar_datum on objednavky(adresar_nazov,datum,jedin);

@@ -1,0 +1,1 @@
+alter table reklamacie add adresar_nazov vch_075;

@@ -1,0 +1,1 @@
+alter table reklamacie add odoslane_nazov vch_075;

@@ -1,0 +1,1 @@
+alter table reklamacie add typ_text vch_050;

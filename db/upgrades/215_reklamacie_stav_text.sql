@@ -1,0 +1,1 @@
+alter table reklamacie add stav_text vch_050;

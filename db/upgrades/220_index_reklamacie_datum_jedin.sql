@@ -1,0 +1,1 @@
+create index idx_reklamacie_datum_jedin on reklamacie(datum,jedin);

@@ -1,0 +1,1 @@
+create descending index idx_reklamacie_datum_jedin_d on reklamacie(datum,jedin);

@@ -1,0 +1,1 @@
+create index idx_reklamacie_predmet_jedin on reklamacie(predmet,jedin);

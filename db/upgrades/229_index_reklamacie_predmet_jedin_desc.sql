@@ -1,0 +1,1 @@
+create descending index idx_reklamacie_predmet_jedin_d on reklamacie(predmet,jedin);

@@ -1,0 +1,1 @@
+create index idx_reklamacie_zmenene_jedin on reklamacie(zmenene,jedin);

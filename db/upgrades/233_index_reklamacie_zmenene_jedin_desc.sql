@@ -1,0 +1,1 @@
+create descending index idx_reklamacie_zmenene_jedin_d on reklamacie(zmenene,jedin);

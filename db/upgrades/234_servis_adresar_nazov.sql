@@ -1,0 +1,1 @@
+alter table servis add adresar_nazov vch_075;

@@ -1,0 +1,1 @@
+alter table servis add typ_text vch_050;

@@ -1,0 +1,1 @@
+alter table servis add stav_text vch_050;

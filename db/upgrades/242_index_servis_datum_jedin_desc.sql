@@ -1,0 +1,1 @@
+create descending index idx_servis_datum_jedin_d on servis(datum,jedin);

@@ -1,0 +1,1 @@
+create index idx_servis_adresar_jedin on servis(adresar_nazov,jedin);

@@ -1,0 +1,1 @@
+create descending index idx_servis_adresar_jedin_d on servis(adresar_nazov,jedin);

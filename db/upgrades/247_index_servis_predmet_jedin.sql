@@ -1,0 +1,1 @@
+create index idx_servis_predmet_jedin on servis(predmet,jedin);

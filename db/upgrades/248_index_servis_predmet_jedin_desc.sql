@@ -1,0 +1,1 @@
+create descending index idx_servis_predmet_jedin_d on servis(predmet,jedin);

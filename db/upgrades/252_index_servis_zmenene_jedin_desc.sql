@@ -1,0 +1,1 @@
+create descending index idx_servis_zmenene_jedin_d on servis(zmenene,jedin);
