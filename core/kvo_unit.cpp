@@ -61,34 +61,6 @@ MessagePresenter* setMessagePresenter(MessagePresenter* presenter)
     return previous;
 }
 
-// --- transactions ---
-
-void ZahajTransakciu(fb::Transaction& transaction)
-{
-    if (transaction.params.join(QLatin1Char('\n')).toUpper().contains(QLatin1String("READ_COMMITTED"))) {
-        if (!transaction.isActive())
-            transaction.start();
-        return;
-    }
-    // A snapshot begins anew so that each unit of work sees the others' commits.
-    if (transaction.isActive())
-        transaction.commit();
-    transaction.start();
-}
-
-void RollBackTransaction(fb::Transaction& transaction)
-{
-    if (!transaction.isActive())
-        return;
-    try {
-        transaction.rollbackRetaining();
-    } catch (const fb::Error& e) {
-        // Nothing to roll back on a lost attachment; the error that lost it is reported.
-        if (!fb::isConnectionLost(e))
-            throw;
-    }
-}
-
 // --- dialogs ---
 
 int RedMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult)

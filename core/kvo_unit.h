@@ -1,7 +1,6 @@
 #pragma once
 
-// The small shared procedures every window uses: transactions in the program's
-// one fixed way, the remembered red and grey dialogs, the numbered message
+// The small shared procedures every window uses: the remembered red and grey dialogs, the numbered message
 // texts, and a few text and date helpers.
 
 #include <QDate>
@@ -53,10 +52,6 @@ public:
 
 // Installs a presenter (nullptr restores the dialogs); returns the previous one.
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
-
-// --- transactions ---
-void ZahajTransakciu(fb::Transaction& transaction);
-void RollBackTransaction(fb::Transaction& transaction);
 
 // --- dialogs ---
 int RedMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult);
