@@ -1,7 +1,7 @@
 #include "controls/control_state.h"
 
 #include "controls/kvo_button.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QFocusEvent>

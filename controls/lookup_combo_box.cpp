@@ -8,7 +8,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "platform/user_store.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 
 #include <QAbstractItemView>

@@ -3,7 +3,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/text_codec.h"
 #include "core/connection_recovery.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QRegularExpression>
 

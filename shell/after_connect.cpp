@@ -6,7 +6,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 #include "shell/upgrade_runner.h"
 #include "shell/upgrade_window.h"

@@ -1,7 +1,7 @@
 #include "shell/backup_window.h"
 
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/my_units_errors.h"
 #include "core/program_config.h"
 #include "framework/forms/list_window_support.h"

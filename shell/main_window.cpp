@@ -13,7 +13,7 @@
 #include "framework/forms/key_help.h"
 #include "core/file_version.h"
 #include "core/connection_recovery.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/my_units_errors.h"
 #include "shell/product_info.h"
 #include "core/install_layout.h"

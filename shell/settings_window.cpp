@@ -5,7 +5,7 @@
 #include "controls/kvo_button.h"
 #include "controls/validated_edit.h"
 #include "core/access_rights.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
 #include "framework/forms/list_window_support.h"

@@ -11,7 +11,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 
 #include <QApplication>

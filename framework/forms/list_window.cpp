@@ -12,7 +12,10 @@
 #include "framework/forms/my_units.h"
 #include "platform/fb/database.h"
 #include "platform/fb/query.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
+#include "core/dates.h"
+#include "core/wait_window.h"
+#include "core/list_window_helpers.h"
 #include "core/unit_of_work.h"
 
 #include <QAbstractButton>

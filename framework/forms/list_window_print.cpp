@@ -5,7 +5,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "core/firm.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"
 

@@ -5,7 +5,7 @@
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window.h"
 #include "framework/forms/list_window_support.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/my_units_errors.h"
 
 #include <QAbstractButton>

@@ -9,7 +9,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 
 #include <QAction>

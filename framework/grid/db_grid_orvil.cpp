@@ -1,7 +1,7 @@
 #include "framework/grid/db_grid_orvil.h"
 
 #include "framework/grid/grid_parts.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QHeaderView>

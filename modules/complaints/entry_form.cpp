@@ -7,7 +7,7 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "core/access_rights.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/my_units_errors.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"

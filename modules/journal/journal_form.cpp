@@ -5,7 +5,7 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "framework/forms/list_window_support.h"
 #include "framework/forms/lookup_field.h"
 #include "modules/addresses/lookup.h"

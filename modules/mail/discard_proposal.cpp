@@ -3,7 +3,7 @@
 #include "controls/date_edit.h"
 #include "controls/kvo_button.h"
 #include "core/access_rights.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/my_units_errors.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"

@@ -3,7 +3,7 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
 #include "framework/forms/list_window_support.h"

@@ -1,7 +1,6 @@
 #include "modules/serials/history_window.h"
 
 #include "core/access_rights.h"
-#include "core/kvo_unit.h"
 #include "core/my_units_errors.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/serial_history.h"

@@ -5,7 +5,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "tests/support/recording_presenter.h"
 #include "tests/support/private_server.h"
 #include "tests/support/test_database.h"

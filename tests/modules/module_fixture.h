@@ -11,7 +11,7 @@
 #include "framework/report/print_window.h"
 #include "platform/user_store.h"
 #include "core/access_rights.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/program_config.h"
 #include "tests/support/recording_presenter.h"
 #include "tests/support/scripted_modal_windows.h"
