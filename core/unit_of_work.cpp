@@ -1,6 +1,6 @@
 #include "core/unit_of_work.h"
 
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "platform/fb/error.h"
 #include "platform/fb/transaction.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/validated_edit.h"
 #include "core/messages.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "core/program_config.h"
 #include "framework/forms/list_window_support.h"
 #include "platform/fb/database.h"

@@ -14,7 +14,7 @@
 #include "core/file_version.h"
 #include "core/connection_recovery.h"
 #include "core/messages.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "shell/product_info.h"
 #include "core/install_layout.h"
 #include "core/program_config.h"

@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "core/file_version.h"
 #include "core/program_config.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "core/unit_of_work.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "framework/forms/list_window.h"
 #include "framework/forms/list_window_support.h"
 #include "core/messages.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // MyUnits: the shared procedures of the list windows and entry forms. The
 // database error report and the access-refused message come with them.
 
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "controls/validated_edit.h"
 #include "core/access_rights.h"
 #include "core/messages.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
 #include "framework/forms/case_fields.h"

@@ -4,7 +4,7 @@
 #include "controls/kvo_button.h"
 #include "core/access_rights.h"
 #include "core/messages.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"
 #include "framework/forms/list_window_print.h"

@@ -2,7 +2,7 @@
 // leaves behind, what goes on to the exception report.
 #include "core/unit_of_work.h"
 
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"

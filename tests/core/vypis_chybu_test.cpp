@@ -1,6 +1,6 @@
 // VypisChybu: every row of its decision table, with errors raised by a real
 // server wherever the embedded engine can produce them.
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
