@@ -9,7 +9,7 @@
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
 #include "framework/forms/list_window_support.h"
-#include "framework/forms/my_units.h"
+#include "framework/forms/form_controls.h"
 #include "shell/firm_tab.h"
 
 #include <QApplication>
