@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/database_error_report.h"
 #include "core/program_config.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
 #include "platform/fb/database.h"
 #include "shell/database_backup.h"
 #include "shell/exception_dialog.h"

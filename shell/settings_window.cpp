@@ -8,7 +8,8 @@
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
+#include "framework/forms/focus_order.h"
 #include "framework/forms/form_controls.h"
 #include "shell/firm_tab.h"
 

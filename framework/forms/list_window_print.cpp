@@ -1,6 +1,6 @@
 #include "framework/forms/list_window_print.h"
 
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/modal_runner.h"
 #include "framework/report/print_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"

@@ -6,7 +6,7 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "core/messages.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
 #include "framework/forms/lookup_field.h"
 #include "modules/addresses/lookup.h"
 #include "modules/journal/lookups.h"

@@ -6,7 +6,7 @@
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
 #include "modules/addresses/lookup.h"
 #include "modules/serials/combos.h"
 #include "platform/fb/query.h"

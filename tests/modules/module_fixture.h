@@ -7,7 +7,8 @@
 
 #include "framework/grid/data_set.h"
 #include "framework/forms/list_window.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
+#include "framework/forms/modal_runner.h"
 #include "framework/report/print_window.h"
 #include "platform/user_store.h"
 #include "core/access_rights.h"
