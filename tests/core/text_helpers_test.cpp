@@ -1,7 +1,10 @@
 // The text procedures: SQL keywords, the server's upper-casing, amounts in words.
 #include "core/text_helpers.h"
 
+#include "platform/fb/query.h"
 #include "platform/fb/text_codec.h"
+#include "platform/fb/transaction.h"
+#include "tests/support/test_database.h"
 
 #include <QStringDecoder>
 
