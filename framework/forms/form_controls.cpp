@@ -1,6 +1,6 @@
 #include "framework/forms/form_controls.h"
 
-#include "controls/control_state.h"
+#include "controls/focus_tracker.h"
 #include "controls/data_control.h"
 #include "controls/embedded_button.h"
 #include "controls/kvo_button.h"
