@@ -1,5 +1,6 @@
 #include "controls/wait_cursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace controls {

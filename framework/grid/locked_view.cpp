@@ -2,6 +2,7 @@
 
 #include "framework/grid/db_grid_orvil.h"
 #include "framework/grid/data_set.h"
+#include "framework/grid/grid_headers.h"
 
 #include <QApplication>
 #include <QKeyEvent>

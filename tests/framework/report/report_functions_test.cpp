@@ -4,6 +4,7 @@
 #include "framework/report/report_functions.h"
 #include "core/text_helpers.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include <gtest/gtest.h>
