@@ -1,6 +1,7 @@
 #include "controls/calculator_dialog.h"
 
-#include "controls/control_state.h"
+#include "controls/control_colors.h"
+#include "controls/control_keys.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "controls/currency_edit.h"
 
 #include "controls/calculator_dialog.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

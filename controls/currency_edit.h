@@ -1,6 +1,9 @@
 #pragma once
 
-#include "controls/control_state.h"
+#include "controls/control_colors.h"
+#include "controls/control_events.h"
+#include "controls/control_keys.h"
+#include "controls/focus_tracker.h"
 #include "controls/data_control.h"
 #include "controls/number_edit.h"
 

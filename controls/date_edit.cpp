@@ -2,7 +2,7 @@
 
 #include "controls/date_entry.h"
 #include "controls/month_calendar.h"
-#include "core/kvo_unit.h"
+#include "core/dates.h"
 
 #include <QDateTime>
 #include <QLocale>

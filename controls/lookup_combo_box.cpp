@@ -8,7 +8,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "platform/user_store.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 
 #include <QAbstractItemView>
@@ -32,6 +32,21 @@ QString statementText(const controls::SqlStatement& statement)
 // The box whose last look-up found no connection: its text was not checked,
 // so it is not offered as a new entry of the code list either.
 const TIBComboBox* uncheckedForLostConnection = nullptr;
+
+// The box only reads: its transaction is started on demand and never committed.
+bool lookUp(fb::Transaction& transaction, const std::function<void()>& read, const core::ErrorHandling& handling)
+{
+    return core::RunUnitOfWork(transaction, read, core::UnitEnd::KeepOpen, handling);
+}
+
+// Only the database's errors are the box's to report; any other goes on.
+std::function<bool(const std::exception&)> databaseErrors(const std::function<bool(const fb::Error&)>& report)
+{
+    return [report](const std::exception& error) {
+        const auto* e = dynamic_cast<const fb::Error*>(&error);
+        return e && report(*e);
+    };
+}
 
 } // namespace
 
@@ -204,8 +219,7 @@ void TIBComboBox::AppendText()
     ensureQuery();
     const controls::SqlStatement statement = controls::appendTextStatement(source(), text);
     controls::WaitCursor wait;
-    try {
-        ZahajTransakciu(*m_transaction);
+    const auto read = [&] {
         statement.applyTo(*m_query);
         m_query->execute();
         adjustMaxLength();
@@ -222,26 +236,27 @@ void TIBComboBox::AppendText()
             takeKeys(statement);
         }
         closeQuery();
-    } catch (const fb::Error& e) {
-        wait.release();
-        closeQuery();
+    };
+    const auto report = [&](const std::exception& error) {
         m_found.clear();
         clearKeys();
         m_tracker.beforeMessage();
+        const auto* e = dynamic_cast<const fb::Error*>(&error);
+        if (!e) {
+            PlainMessage(QStringLiteral("Chyba v TIBComboBox.AppendText: ") + statementText(statement), mtError);
+            return true;
+        }
         // Completion is only a help: after the question the text stays as typed.
-        if (controls::reconnectAfterLostCheck(e))
-            return;
+        if (controls::reconnectAfterLostCheck(*e))
+            return true;
         PlainMessage(objectName() + QStringLiteral(": Error in \"AppendText\" procedure"), mtError);
         PlainMessage(statementText(statement), mtError);
-    } catch (const std::exception&) {
-        wait.release();
-        closeQuery();
-        RollBackTransaction(*m_transaction);
-        m_found.clear();
-        clearKeys();
-        m_tracker.beforeMessage();
-        PlainMessage(QStringLiteral("Chyba v TIBComboBox.AppendText: ") + statementText(statement), mtError);
-    }
+        return true;
+    };
+    lookUp(*m_transaction, read,
+           {.first = [&](const std::exception&) { wait.release(); closeQuery(); },
+            .report = report,
+            .keepOnDatabaseError = true});
 }
 
 void TIBComboBox::DoSearch()
@@ -365,8 +380,8 @@ void TIBComboBox::showFound(const controls::SqlStatement& statement, const QVari
     // A stored key is shown again on a connection made again: an empty box
     // would be saved over the row's value.
     for (bool retried = false;; retried = true) {
-        try {
-            ZahajTransakciu(*m_transaction);
+        bool again = false;
+        const auto read = [&] {
             statement.applyTo(*m_query);
             m_query->execute();
             m_selectedItem = -1;
@@ -384,22 +399,23 @@ void TIBComboBox::showFound(const controls::SqlStatement& statement, const QVari
             }
             closeQuery();
             Change();
-            return;
-        } catch (const fb::Error& e) {
-            closeQuery();
-            RollBackTransaction(*m_transaction);
+        };
+        const auto report = [&](const fb::Error& e) {
             m_tracker.beforeMessage();
             const controls::LostConnection lost = controls::offerReconnectAfter(e);
-            if (lost == controls::LostConnection::Reconnected && !retried)
-                continue;
+            again = lost == controls::LostConnection::Reconnected && !retried;
+            if (again)
+                return true;
             if (lost == controls::LostConnection::Other) {
                 PlainMessage(objectName() + QStringLiteral(": Error in \"%1\" procedure").arg(procedure), mtError);
                 PlainMessage(statementText(statement), mtError);
             }
-            if (rethrow)
-                throw;
+            return !rethrow;
+        };
+        if (lookUp(*m_transaction, read,
+                   {.first = [&](const std::exception&) { closeQuery(); }, .report = databaseErrors(report)})
+            || !again)
             return;
-        }
     }
 }
 
@@ -465,8 +481,7 @@ void TIBComboBox::changeDropDownCount(int delta)
 int TIBComboBox::fetchInto(const controls::SqlStatement& statement, QList<QPair<QString, TKvoComboObject>>& rows)
 {
     rows.clear();
-    try {
-        ZahajTransakciu(*m_transaction);
+    const auto read = [&] {
         statement.applyTo(*m_query);
         m_query->execute();
         adjustMaxLength();
@@ -478,17 +493,17 @@ int TIBComboBox::fetchInto(const controls::SqlStatement& statement, QList<QPair<
             m_query->next();
         }
         closeQuery();
-    } catch (const fb::Error& e) {
-        closeQuery();
-        RollBackTransaction(*m_transaction);
+    };
+    const auto report = [&](const fb::Error& e) {
         m_tracker.beforeMessage();
         // The list stays closed; opened again, it reads on the new connection.
         if (!controls::reconnectAfterLostCheck(e))
             PlainMessage(objectName() + QStringLiteral(": Error in \"DropDown\" event\r\n\r\n")
                              + statementText(statement),
                          mtError);
-        throw;
-    }
+        return false;
+    };
+    lookUp(*m_transaction, read, {.first = [&](const std::exception&) { closeQuery(); }, .report = databaseErrors(report)});
     return int(rows.size());
 }
 
@@ -614,8 +629,7 @@ bool TIBComboBox::IsNotExist(bool takeFocus)
     if (statement && Database) {
         ensureQuery();
         controls::WaitCursor wait;
-        try {
-            ZahajTransakciu(*m_transaction);
+        const auto read = [&] {
             statement->applyTo(*m_query);
             m_query->execute();
             const auto number = OnlyNumbers ? controls::numberParam(text) : std::nullopt;
@@ -631,10 +645,8 @@ bool TIBComboBox::IsNotExist(bool takeFocus)
                 m_query->next();
             }
             closeQuery();
-        } catch (const fb::Error& e) {
-            wait.release();
-            closeQuery();
-            RollBackTransaction(*m_transaction);
+        };
+        const auto report = [&](const fb::Error& e) {
             m_tracker.beforeMessage();
             // Not checked counts as not passed: the form keeps what was typed
             // and the next save checks on the new connection.
@@ -646,8 +658,12 @@ bool TIBComboBox::IsNotExist(bool takeFocus)
             PlainMessage(objectName() + QStringLiteral(": Error in \"IsNotExist\" function\n")
                              + statementText(*statement),
                          mtError);
-            throw;
-        }
+            return false;
+        };
+        if (!lookUp(*m_transaction, read,
+                    {.first = [&](const std::exception&) { wait.release(); closeQuery(); },
+                     .report = databaseErrors(report)}))
+            return true;
     }
     if (found)
         return false;
@@ -689,16 +705,13 @@ bool TIBComboBox::IsUnique()
     bool duplicate = false;
     {
         controls::WaitCursor wait;
-        try {
-            ZahajTransakciu(*m_transaction);
+        const auto read = [&] {
             statement->applyTo(*m_query);
             m_query->execute();
             duplicate = !m_query->eof();
             closeQuery();
-        } catch (const fb::Error& e) {
-            wait.release();
-            closeQuery();
-            RollBackTransaction(*m_transaction);
+        };
+        const auto report = [&](const fb::Error& e) {
             m_tracker.beforeMessage();
             if (controls::reconnectAfterLostCheck(e)) {
                 uncheckedForLostConnection = this;
@@ -707,8 +720,12 @@ bool TIBComboBox::IsUnique()
             PlainMessage(objectName() + QStringLiteral(": Error in \"IsUnique\" function\r\n\r\n")
                              + statementText(*statement),
                          mtError);
-            throw;
-        }
+            return false;
+        };
+        if (!lookUp(*m_transaction, read,
+                    {.first = [&](const std::exception&) { wait.release(); closeQuery(); },
+                     .report = databaseErrors(report)}))
+            return true;
     }
     if (!duplicate)
         return false;

@@ -3,7 +3,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "core/connection_recovery.h"
-#include "core/kvo_unit.h"
+#include "core/text_helpers.h"
 
 #include <QRegularExpression>
 #include <QTimer>

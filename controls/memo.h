@@ -1,6 +1,10 @@
 #pragma once
 
-#include "controls/control_state.h"
+#include "controls/control_colors.h"
+#include "controls/control_events.h"
+#include "controls/control_keys.h"
+#include "controls/wait_cursor.h"
+#include "controls/focus_tracker.h"
 #include "controls/data_control.h"
 
 #include <QPlainTextEdit>

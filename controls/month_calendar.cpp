@@ -1,7 +1,7 @@
 #include "controls/month_calendar.h"
 
 #include "platform/user_store.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>

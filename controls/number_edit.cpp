@@ -1,6 +1,6 @@
 #include "controls/number_edit.h"
 
-#include "controls/control_state.h"
+#include "controls/control_keys.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

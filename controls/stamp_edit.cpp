@@ -1,7 +1,7 @@
 #include "controls/stamp_edit.h"
 
 #include "controls/embedded_button.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

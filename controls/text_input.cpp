@@ -1,6 +1,6 @@
 #include "controls/text_input.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "platform/fb/text_codec.h"
 
 #include <QLineEdit>

@@ -1,7 +1,6 @@
 #include "controls/time_edit.h"
 
 #include "controls/date_entry.h"
-#include "core/kvo_unit.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -8,7 +8,8 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
+#include "core/text_helpers.h"
 #include "core/unit_of_work.h"
 
 #include <QFocusEvent>

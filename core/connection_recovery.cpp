@@ -1,6 +1,6 @@
 #include "core/connection_recovery.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 

@@ -99,3 +99,14 @@ FileVersionInfo readFileVersion(const QString& fileName)
 }
 
 } // namespace core
+
+bool GetFileVer(const QString& fileName, int& major, int& minor, int& release, int& build, QString& text)
+{
+    const core::FileVersionInfo info = core::readFileVersion(fileName);
+    major = info.major;
+    minor = info.minor;
+    release = info.release;
+    build = info.build;
+    text = info.valid ? QString::asprintf("%d.%d.%d.%d", major, minor, release, build) : QString();
+    return info.valid;
+}

@@ -26,3 +26,7 @@ struct FileVersionInfo {
 FileVersionInfo readFileVersion(const QString& fileName);
 
 } // namespace core
+
+// The same as numbers and the text "%d.%d.%d.%d" (empty without a version);
+// false when the file has none.
+bool GetFileVer(const QString& fileName, int& major, int& minor, int& release, int& build, QString& text);

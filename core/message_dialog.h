@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 class QMessageBox;
 

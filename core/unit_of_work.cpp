@@ -1,7 +1,6 @@
 #include "core/unit_of_work.h"
 
-#include "core/kvo_unit.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "platform/fb/error.h"
 #include "platform/fb/transaction.h"
 
@@ -22,6 +21,35 @@ const QStringList& ListReadTransaction()
 
 namespace {
 
+// Begins work. A snapshot begins anew so that each unit of work sees the
+// others' commits; read committed sees them anyway and is started only when idle.
+void ZahajTransakciu(fb::Transaction& transaction)
+{
+    if (transaction.params.join(QLatin1Char('\n')).toUpper().contains(QLatin1String("READ_COMMITTED"))) {
+        if (!transaction.isActive())
+            transaction.start();
+        return;
+    }
+    if (transaction.isActive())
+        transaction.commit();
+    transaction.start();
+}
+
+// A retaining rollback: the next ZahajTransakciu commits the empty context
+// and starts fresh.
+void RollBackTransaction(fb::Transaction& transaction)
+{
+    if (!transaction.isActive())
+        return;
+    try {
+        transaction.rollbackRetaining();
+    } catch (const fb::Error& e) {
+        // Nothing to roll back on a lost attachment; the error that lost it is reported.
+        if (!fb::isConnectionLost(e))
+            throw;
+    }
+}
+
 // A commit that failed (a full disk) may leave the transaction marked invalid:
 // kept open, every later commit in it fails too. It ends here and the next
 // unit starts a new one.
@@ -39,6 +67,14 @@ void endFailedCommit(fb::Transaction& transaction)
 bool RunUnitOfWork(fb::Transaction& transaction, const std::function<void()>& work, UnitEnd end,
                    const std::function<void(const std::exception&)>& onFailure)
 {
+    ErrorHandling handling;
+    handling.first = onFailure;
+    return RunUnitOfWork(transaction, work, end, handling);
+}
+
+bool RunUnitOfWork(fb::Transaction& transaction, const std::function<void()>& work, UnitEnd end,
+                   const ErrorHandling& handling)
+{
     bool committing = false;
     try {
         ZahajTransakciu(transaction);
@@ -49,13 +85,14 @@ bool RunUnitOfWork(fb::Transaction& transaction, const std::function<void()>& wo
         }
         return true;
     } catch (const std::exception& e) {
-        if (onFailure)
-            onFailure(e);
+        if (handling.first)
+            handling.first(e);
         if (committing)
             endFailedCommit(transaction);
-        else
+        else if (!(handling.keepOnDatabaseError && dynamic_cast<const fb::Error*>(&e)))
             RollBackTransaction(transaction);
-        if (VypisChybu(e) != 0)
+        const bool handled = handling.report ? handling.report(e) : VypisChybu(e) != 0;
+        if (handled)
             return false;
         throw;
     }

@@ -2,7 +2,8 @@
 
 // One unit of database work, the program's one fixed way: ZahajTransakciu,
 // the work, commit; on an error RollBackTransaction, then VypisChybu, and
-// what that does not recognise goes on to the exception report.
+// what that does not recognise goes on to the exception report. Nothing else
+// begins or rolls back a transaction.
 //
 //   fb::Transaction tr(db);
 //   tr.params = core::WriteTransaction();
@@ -28,7 +29,21 @@ const QStringList& ListReadTransaction();
 
 enum class UnitEnd {
     Commit,    // the work is done when the block ends
-    KeepOpen,  // the work leaves a result open on the transaction (a list, a print)
+    KeepOpen,  // nothing is committed: the work leaves a result open (a list,
+               // a print, a look-up) or ends the transaction itself
+};
+
+// What a failed unit does, for work that has its own words for an error.
+struct ErrorHandling {
+    // Runs first on any failure, before the rollback (a wait window ends, a
+    // query closes).
+    std::function<void(const std::exception&)> first = {};
+    // Takes the place of VypisChybu after the rollback: true when the error
+    // was handled (RunUnitOfWork then returns false), false to let it go on.
+    std::function<bool(const std::exception&)> report = {};
+    // A database error leaves the transaction as it is: a read that failed
+    // has nothing to undo and carries on in it.
+    bool keepOnDatabaseError = false;
 };
 
 // Runs work inside the transaction. True when the work (and the commit) went
@@ -38,5 +53,9 @@ enum class UnitEnd {
 // rollback and the report (a wait window ends there).
 bool RunUnitOfWork(fb::Transaction& transaction, const std::function<void()>& work, UnitEnd end = UnitEnd::Commit,
                    const std::function<void(const std::exception&)>& onFailure = {});
+
+// The same with the caller's own handling of a failure.
+bool RunUnitOfWork(fb::Transaction& transaction, const std::function<void()>& work, UnitEnd end,
+                   const ErrorHandling& handling);
 
 } // namespace core

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -90,3 +91,36 @@ void WaitWindow::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace core
+
+namespace {
+
+QPointer<QWidget>& waitWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+void CreateWaitWindow()
+{
+    // A second call replaces the reference; the earlier window is not lost but closed.
+    if (QWidget* old = waitWindow().data())
+        old->deleteLater();
+    auto* w = new core::WaitWindow;
+    waitWindow() = w;
+    w->showCentered();
+}
+
+void RemoveWaitWindow()
+{
+    if (QWidget* w = waitWindow().data()) {
+        waitWindow() = nullptr;
+        delete w;
+    }
+}
+
+QWidget* WaitWindow()
+{
+    return waitWindow().data();
+}

@@ -27,3 +27,9 @@ private:
 };
 
 } // namespace core
+
+// The single wait window: created and shown (a second call replaces it),
+// removed, and the one shown now or nullptr.
+void CreateWaitWindow();
+void RemoveWaitWindow();
+QWidget* WaitWindow();

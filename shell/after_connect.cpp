@@ -6,7 +6,7 @@
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 #include "shell/upgrade_runner.h"
 #include "shell/upgrade_window.h"
@@ -72,44 +72,48 @@ bool vermoUdfVersionAccepted(const QString& text)
 
 bool VersionReadable(fb::Database& IBD, fb::Transaction& IBDT)
 {
-    try {
-        ZahajTransakciu(IBDT);
+    bool readable = true;
+    const auto read = [&] {
         fb::Query q(IBD, IBDT);
         q.sql << QStringLiteral("select max(VERSION) FROM DATABASE_UPDATES");
         q.execute();
         q.close();
-        IBDT.commit();
-        return true;
-    } catch (const fb::Error& e) {
-        RollBackTransaction(IBDT);
-        if (e.hasCode(335544580))  // table unknown
+    };
+    const auto report = [&](const std::exception& error) {
+        const auto* e = dynamic_cast<const fb::Error*>(&error);
+        if (!e)
+            return false;
+        if (e->hasCode(335544580))  // table unknown
             return true;
+        readable = false;
         QString user;
         for (const QString& line : IBD.params)
             if (line.startsWith(QLatin1String("USER_NAME="), Qt::CaseInsensitive))
                 user = line.mid(10);
-        ErrorMessage(3036, mtError, QStringList{user, e.message()});
-        return false;
-    }
+        ErrorMessage(3036, mtError, QStringList{user, e->message()});
+        return true;
+    };
+    core::RunUnitOfWork(IBDT, read, core::UnitEnd::Commit, core::ErrorHandling{.report = report});
+    return readable;
 }
 
 AfterConnectResult Kontrola_Vermo_UDF(fb::Database& IBD, fb::Transaction& IBDT)
 {
     bool accepted = false;
-    ZahajTransakciu(IBDT);
-    try {
+    const auto read = [&] {
         fb::Query ibs(IBD, IBDT);
         ibs.sql << QStringLiteral("select vermo_udf_version() from rdb$database");
         ibs.execute();
         if (!ibs.eof())
             accepted = vermoUdfVersionAccepted(ibs.field(0).asString());
         ibs.close();
-        IBDT.commit();
-    } catch (const fb::Error&) {
-        // Not declared or not loadable: the same verdict as too old.
-        RollBackTransaction(IBDT);
+    };
+    // Not declared or not loadable: the same verdict as too old.
+    const auto notLoadable = [&](const std::exception& error) {
         accepted = false;
-    }
+        return dynamic_cast<const fb::Error*>(&error) != nullptr;
+    };
+    core::RunUnitOfWork(IBDT, read, core::UnitEnd::Commit, core::ErrorHandling{.report = notLoadable});
     if (accepted)
         return AfterConnectResult::Continue;
     QString text;

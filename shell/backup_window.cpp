@@ -1,10 +1,10 @@
 #include "shell/backup_window.h"
 
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
-#include "core/my_units_errors.h"
+#include "core/messages.h"
+#include "core/database_error_report.h"
 #include "core/program_config.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
 #include "platform/fb/database.h"
 #include "shell/database_backup.h"
 #include "shell/exception_dialog.h"

@@ -1,6 +1,6 @@
 #include "shell/database_backup.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"
 #include "platform/computer_name.h"

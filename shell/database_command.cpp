@@ -1,7 +1,7 @@
 #include "shell/database_command.h"
 
 #include "core/connection_recovery.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "db/base_schema.h"
 #include "db/upgrade_catalogue.h"
 #include "shell/upgrade_runner.h"

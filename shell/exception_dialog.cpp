@@ -2,7 +2,7 @@
 
 #include "platform/mail_handoff.h"
 #include "platform/user_store.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "shell/product_info.h"
 
 #include <QApplication>

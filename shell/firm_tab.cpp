@@ -2,7 +2,7 @@
 
 #include "controls/kvo_button.h"
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QFile>
 #include <QFileDialog>

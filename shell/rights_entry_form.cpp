@@ -3,7 +3,7 @@
 #include "controls/check_box.h"
 #include "controls/kvo_button.h"
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 #include "platform/computer_name.h"
 #include "platform/fb/query.h"

@@ -1,6 +1,6 @@
 #include "shell/rights_list_window.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "framework/grid/db_grid_kvo.h"
 #include "platform/computer_name.h"
 #include "shell/rights_entry_form.h"

@@ -5,11 +5,12 @@
 #include "controls/kvo_button.h"
 #include "controls/validated_edit.h"
 #include "core/access_rights.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
-#include "framework/forms/list_window_support.h"
-#include "framework/forms/my_units.h"
+#include "framework/forms/window_memory.h"
+#include "framework/forms/focus_order.h"
+#include "framework/forms/form_controls.h"
 #include "shell/firm_tab.h"
 
 #include <QApplication>

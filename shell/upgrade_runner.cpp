@@ -4,9 +4,11 @@
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
+#include "core/file_version.h"
 #include "core/program_config.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
+#include "core/unit_of_work.h"
 
 #include <QCoreApplication>
 
@@ -35,19 +37,19 @@ int SupportedVersion()
 int ZistiVerziu(fb::Transaction& transaction)
 {
     int version = 0;
-    try {
-        ZahajTransakciu(transaction);
+    const auto read = [&] {
         fb::Query q(transaction.database(), transaction);
         q.sql << QStringLiteral("select max(VERSION) FROM DATABASE_UPDATES");
         q.execute();
         if (!q.eof())
             version = q.field(0).isNull() ? 0 : q.field(0).asInt();
         q.close();
-        transaction.commit();
-    } catch (const fb::Error&) {
-        RollBackTransaction(transaction);
+    };
+    const auto unreadable = [&](const std::exception& error) {
         version = 0;
-    }
+        return dynamic_cast<const fb::Error*>(&error) != nullptr;
+    };
+    core::RunUnitOfWork(transaction, read, core::UnitEnd::Commit, core::ErrorHandling{.report = unreadable});
     return version;
 }
 
@@ -87,9 +89,11 @@ bool UpgradeRun::UpdateDatabase(int version)
     if (version - 1 > current)
         return false;
 
-    ZahajTransakciu(ibt1);
     QString script;
-    try {
+    bool applied = false;
+    // The work ends the transaction itself: committed, or rolled back when
+    // there is no script to run.
+    const auto apply = [&] {
         fb::Query ib1(m_db, ibt1);
         ib1.sql << QStringLiteral("select max(rdb$format) from rdb$relations");
         ib1.execute();
@@ -100,18 +104,18 @@ bool UpgradeRun::UpdateDatabase(int version)
         if (format >= 200) {
             ibt1.commit();
             RedMessagedlg(formatLimitMessage(), mtError, mbOK, 0, mrOk);
-            return false;
+            return;
         }
 
         script = db::upgradeScript(m_md, version);
         if (script.isNull()) {
             RedMessagedlg(kScriptNotFound, mtError, mbOK, 0, mrOk);
             ibt1.rollback();
-            return false;
+            return;
         }
         if (script.isEmpty()) {
             ibt1.rollback();
-            return false;
+            return;
         }
 
         AddItem(QString::asprintf("  --- aktualizácia na verziu %d", version));
@@ -127,14 +131,17 @@ bool UpgradeRun::UpdateDatabase(int version)
         ib1.execute();
         ib1.close();
         ibt1.commit();
-        return true;
-    } catch (const fb::Error& e) {
-        RedMessagedlg(QStringLiteral("Chyba v príkaze:\r\n\r\n") + script, mtError, mbOK, 0, mrOk);
-        RollBackTransaction(ibt1);
-        if (VypisChybu(e) == 0)
-            throw;
-        return false;
-    }
+        applied = true;
+    };
+    const auto showScript = [&](const std::exception& error) {
+        if (dynamic_cast<const fb::Error*>(&error))
+            RedMessagedlg(QStringLiteral("Chyba v príkaze:\r\n\r\n") + script, mtError, mbOK, 0, mrOk);
+    };
+    const auto report = [](const std::exception& error) {
+        return dynamic_cast<const fb::Error*>(&error) && VypisChybu(error) != 0;
+    };
+    core::RunUnitOfWork(ibt1, apply, core::UnitEnd::KeepOpen, {.first = showScript, .report = report});
+    return applied;
 }
 
 bool UpgradeRun::run(int supported)

@@ -1,7 +1,7 @@
 #include "shell/upgrade_window.h"
 
 #include "db/upgrade_catalogue.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "shell/upgrade_runner.h"
 
 #include <QApplication>

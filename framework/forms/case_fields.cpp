@@ -3,7 +3,7 @@
 #include "controls/check_box.h"
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QDate>
 #include <QLabel>

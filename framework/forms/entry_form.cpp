@@ -6,12 +6,13 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "framework/forms/lookup_field.h"
-#include "framework/forms/my_units.h"
+#include "framework/forms/form_controls.h"
+#include "core/database_error_report.h"
 #include "framework/forms/toolbar_icons.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 
 #include <QApplication>

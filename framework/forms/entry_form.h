@@ -52,7 +52,9 @@
 #include "controls/data_control.h"
 #include "controls/kvo_button.h"
 #include "framework/forms/key_help.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
+#include "framework/forms/modal_runner.h"
+#include "framework/forms/focus_order.h"
 
 #include "platform/fb/transaction.h"
 

@@ -1,7 +1,7 @@
 #include "framework/forms/key_help.h"
 
 #include "controls/kvo_button.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/modal_runner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,7 @@
 #include "framework/forms/list_query.h"
 
-#include "core/kvo_unit.h"
+#include "core/text_helpers.h"
+#include "core/dates.h"
 
 #include <QRegularExpression>
 

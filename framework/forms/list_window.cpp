@@ -9,10 +9,14 @@
 #include "framework/grid/data_set.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window_print.h"
-#include "framework/forms/my_units.h"
+#include "framework/forms/marked_rows.h"
+#include "framework/forms/toolbar_hints.h"
 #include "platform/fb/database.h"
 #include "platform/fb/query.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
+#include "core/dates.h"
+#include "core/wait_window.h"
+#include "core/list_window_helpers.h"
 #include "core/unit_of_work.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
 #include "framework/forms/list_window_print.h"
 
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/modal_runner.h"
 #include "framework/report/print_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "core/firm.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/program_config.h"
 #include "core/unit_of_work.h"
 

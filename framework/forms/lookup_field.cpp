@@ -4,9 +4,10 @@
 #include "controls/lookup_combo_box.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window.h"
-#include "framework/forms/list_window_support.h"
-#include "core/kvo_unit.h"
-#include "core/my_units_errors.h"
+#include "framework/forms/modal_runner.h"
+#include "framework/forms/focus_order.h"
+#include "core/messages.h"
+#include "core/database_error_report.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "framework/forms/sheet_mail.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "framework/report/report_data.h"
 #include "framework/report/report_pages.h"
 

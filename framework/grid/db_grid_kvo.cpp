@@ -5,7 +5,7 @@
 #include "framework/grid/number_format.h"
 #include "framework/grid/quick_print.h"
 #include "platform/user_store.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QAction>
 #include <QActionGroup>

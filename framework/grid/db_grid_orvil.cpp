@@ -1,7 +1,9 @@
 #include "framework/grid/db_grid_orvil.h"
 
-#include "framework/grid/grid_parts.h"
-#include "core/kvo_unit.h"
+#include "framework/grid/grid_delegate.h"
+#include "framework/grid/grid_headers.h"
+#include "framework/grid/locked_view.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QHeaderView>

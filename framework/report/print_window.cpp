@@ -5,7 +5,7 @@
 #include "framework/report/report_designer.h"
 #include "framework/report/report_preview.h"
 #include "framework/report/report_ui_hooks.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QDir>

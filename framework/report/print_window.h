@@ -7,7 +7,6 @@
 //   TfrmTlac frm(IBD, this);
 //   CreateWaitWindow();
 //   GridSpracuj(gr1, "8CD1466E-0DB0-4F7D", true);
-//   ZahajTransakciu(frm.IBT);
 //   frm.frReport1.title = "Tlač objednávok";
 //   frm.frReport1.fileName = QDir(ProgramConfig.Reports).filePath("Vovezaduva.frf");
 //   frm.ReportsLoad = ProgramConfig.ReportsLoad;

@@ -1,6 +1,6 @@
 #include "framework/report/report_designer.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "framework/report/report_functions.h"
 
 #include "framework/report/report_data.h"
-#include "core/kvo_unit.h"
+#include "core/text_helpers.h"
 
 #include <QLocale>
 

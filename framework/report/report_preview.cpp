@@ -2,7 +2,7 @@
 
 #include "framework/report/print_icons.h"
 #include "framework/report/report_ui_hooks.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "controls/kvo_button.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "modules/addresses/display_name.h"
 #include "platform/mail_handoff.h"
 

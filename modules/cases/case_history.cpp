@@ -1,7 +1,7 @@
 #include "modules/cases/case_history.h"
 
 #include "framework/forms/entry_form.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/modal_runner.h"
 
 #include <QPushButton>
 

@@ -3,7 +3,7 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
 #include "framework/forms/value_combos.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"

@@ -3,7 +3,7 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
+#include "core/dates.h"
 #include "core/settings_store.h"
 #include "framework/forms/list_totals.h"
 #include "framework/grid/data_set.h"

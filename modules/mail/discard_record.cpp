@@ -1,6 +1,6 @@
 #include "modules/mail/discard_record.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/program_config.h"
 #include "framework/forms/list_window_print.h"
 #include "framework/report/report_defaults.h"

@@ -1,6 +1,6 @@
 #include "modules/overview/overview_window.h"
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 #include "framework/report/report_pages.h"
 #include "framework/report/report_preview.h"

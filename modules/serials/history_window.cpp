@@ -1,8 +1,8 @@
 #include "modules/serials/history_window.h"
 
 #include "core/access_rights.h"
-#include "core/kvo_unit.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
+#include "core/messages.h"
 #include "framework/forms/entry_form.h"
 #include "framework/forms/serial_history.h"
 #include "framework/grid/data_set.h"

@@ -9,7 +9,8 @@
 #include "modules/serials/entry_form.h"
 #include "modules/serials/history_window.h"
 #include "core/access_rights.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
+#include "core/messages.h"
 #include "framework/grid/data_set.h"
 
 #include <QDate>

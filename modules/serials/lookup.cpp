@@ -3,7 +3,8 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
+#include "framework/forms/modal_runner.h"
 #include "modules/serials/list_window.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "modules/addresses/lookup.h"
 #include "platform/fb/query.h"
 

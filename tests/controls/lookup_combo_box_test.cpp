@@ -3,7 +3,7 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/lookup_sql.h"
 #include "platform/fb/error.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "tests/controls/form_fixture.h"
 #include "tests/support/lost_connection.h"
 #include "tests/support/test_database.h"

@@ -2,8 +2,7 @@
 // leaves behind, what goes on to the exception report.
 #include "core/unit_of_work.h"
 
-#include "core/kvo_unit.h"
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
@@ -11,6 +10,9 @@
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
 
 using testsupport::RecordingPresenter;
 using testsupport::TestDatabase;
@@ -144,6 +146,139 @@ TEST_F(UnitOfWork, AListKeepsItsResultOpenOnTheReadTransaction)
     EXPECT_EQ(list.field(0).asInt(), 1);
     // Read-only: the server refuses a write in it.
     EXPECT_THROW(run(QStringLiteral("insert into t_parent values (2)")), fb::Error);
+}
+
+// --- how a unit begins and ends on a transaction kept between units ---
+
+class Transactions : public UnitOfWork {
+protected:
+    int count(const QString& table)
+    {
+        fb::Query q(tdb.db(), tr);
+        q.sql << QStringLiteral("select count(*) from ") + table;
+        q.execute();
+        return q.field(0).asInt();
+    }
+    int parentsHere = -1;
+    const std::function<void()> countParents = [this] { parentsHere = count(QStringLiteral("t_parent")); };
+};
+
+TEST_F(Transactions, ASnapshotBeginsAnewAtEachUnitAndSeesOthersCommits)
+{
+    tr.params = QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait")};
+    ASSERT_TRUE(core::RunUnitOfWork(tr, countParents, core::UnitEnd::KeepOpen));
+    EXPECT_EQ(parentsHere, 1);
+    tdb.exec(QStringLiteral("insert into t_parent values (2)"));
+    EXPECT_EQ(count(QStringLiteral("t_parent")), 1) << "still the old snapshot";
+    ASSERT_TRUE(core::RunUnitOfWork(tr, countParents, core::UnitEnd::KeepOpen));
+    EXPECT_EQ(parentsHere, 2);
+}
+
+TEST_F(Transactions, ASnapshotLeftOpenIsCommittedWhenTheNextUnitBegins)
+{
+    tr.params = QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait")};
+    ASSERT_TRUE(core::RunUnitOfWork(tr, [&] { run(QStringLiteral("insert into t_child values (1, 1)")); },
+                                    core::UnitEnd::KeepOpen));
+    EXPECT_EQ(children(), 0);
+    ASSERT_TRUE(core::RunUnitOfWork(tr, [] {}, core::UnitEnd::KeepOpen));
+    EXPECT_EQ(children(), 1);
+}
+
+// Read committed carries on in the open transaction; a failure takes back
+// only what was not committed and keeps the context.
+TEST_F(Transactions, ReadCommittedIsStartedOnlyWhenIdleAndAFailureRollsBackRetaining)
+{
+    ASSERT_TRUE(core::RunUnitOfWork(tr, [&] { run(QStringLiteral("insert into t_child values (1, 1)")); },
+                                    core::UnitEnd::KeepOpen));
+    int childrenSeen = -1;
+    const bool done = core::RunUnitOfWork(
+        tr,
+        [&] {
+            childrenSeen = count(QStringLiteral("t_child"));
+            fb::raise(QStringLiteral("stop"));
+        },
+        core::UnitEnd::KeepOpen, core::ErrorHandling{.report = [](const std::exception&) { return true; }});
+    EXPECT_FALSE(done);
+    EXPECT_EQ(childrenSeen, 1) << "the second unit carried on in the first one's transaction";
+    EXPECT_TRUE(tr.isActive()) << "a retaining rollback keeps the context";
+    EXPECT_EQ(count(QStringLiteral("t_child")), 0);
+    tr.commit();
+    EXPECT_EQ(children(), 0);
+    EXPECT_TRUE(presenter.empty());
+}
+
+// --- the caller's own handling ---
+
+TEST_F(UnitOfWork, TheCallersReportTakesThePlaceOfTheProgramsAfterTheRollback)
+{
+    struct Case {
+        const char* name;
+        bool handled;
+    };
+    for (const Case& c : {Case{"handled", true}, Case{"goes on", false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> steps;
+        core::ErrorHandling handling;
+        handling.first = [&](const std::exception&) { steps.push_back(QStringLiteral("first")); };
+        handling.report = [&](const std::exception& error) {
+            steps.push_back(QStringLiteral("report"));
+            EXPECT_NE(dynamic_cast<const fb::Error*>(&error), nullptr);
+            EXPECT_EQ(children(), 0) << "reported after the rollback";
+            return c.handled;
+        };
+        const auto work = [&] {
+            run(QStringLiteral("insert into t_child values (1, 1)"));
+            run(QStringLiteral("insert into t_child values (2, 99)"));  // no such parent
+        };
+        if (c.handled)
+            EXPECT_FALSE(core::RunUnitOfWork(tr, work, core::UnitEnd::Commit, handling));
+        else
+            EXPECT_THROW(core::RunUnitOfWork(tr, work, core::UnitEnd::Commit, handling), fb::Error);
+        EXPECT_EQ(steps, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("report")}));
+        EXPECT_TRUE(presenter.empty()) << "VypisChybu said nothing";
+        EXPECT_EQ(children(), 0);
+    }
+}
+
+// A read that failed keeps its transaction when asked to; an error that is
+// not the database's still rolls it back.
+TEST_F(UnitOfWork, ADatabaseErrorCanLeaveTheTransactionAsItIs)
+{
+    const core::ErrorHandling keep{.report = [](const std::exception&) { return true; }, .keepOnDatabaseError = true};
+    ASSERT_TRUE(core::RunUnitOfWork(tr, [&] { run(QStringLiteral("insert into t_child values (1, 1)")); },
+                                    core::UnitEnd::KeepOpen));
+    const auto noSuchTable = [&] { run(QStringLiteral("select * from t_none")); };
+    EXPECT_FALSE(core::RunUnitOfWork(tr, noSuchTable, core::UnitEnd::KeepOpen, keep));
+    EXPECT_TRUE(tr.isActive());
+    fb::Query q(tdb.db(), tr);
+    q.sql << QStringLiteral("select count(*) from t_child");
+    q.execute();
+    EXPECT_EQ(q.field(0).asInt(), 1) << "the earlier work is still there";
+    q.close();
+
+    const auto notTheDatabase = [] { throw std::runtime_error("fault"); };
+    EXPECT_FALSE(core::RunUnitOfWork(tr, notTheDatabase, core::UnitEnd::KeepOpen, keep));
+    q.execute();
+    EXPECT_EQ(q.field(0).asInt(), 0) << "rolled back";
+}
+
+// An error in a unit whose work has already ended the transaction finds
+// nothing to roll back.
+TEST_F(UnitOfWork, AWorkThatEndedItsTransactionIsNotRolledBackAgain)
+{
+    bool reported = false;
+    const bool done = core::RunUnitOfWork(
+        tr,
+        [&] {
+            run(QStringLiteral("insert into t_child values (1, 1)"));
+            tr.commit();
+            fb::raise(QStringLiteral("after the end"));
+        },
+        core::UnitEnd::KeepOpen, core::ErrorHandling{.report = [&](const std::exception&) { return reported = true; }});
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_EQ(children(), 1);
 }
 
 } // namespace

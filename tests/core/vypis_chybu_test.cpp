@@ -1,11 +1,11 @@
 // VypisChybu: every row of its decision table, with errors raised by a real
 // server wherever the embedded engine can produce them.
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "tests/support/recording_presenter.h"
 #include "tests/support/private_server.h"
 #include "tests/support/test_database.h"

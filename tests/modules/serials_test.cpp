@@ -5,7 +5,7 @@
 #include "controls/lookup_combo_box.h"
 #include "controls/validated_edit.h"
 #include "core/settings_store.h"
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
 #include "modules/addresses/entry_form.h"
 #include "modules/addresses/list_window.h"
 #include "modules/serials/entry_form.h"

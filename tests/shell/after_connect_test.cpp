@@ -2,7 +2,7 @@
 // the servis_id repair, settings and rights.
 #include "platform/fb/error.h"
 #include "shell/after_connect.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "shell/upgrade_window.h"
 #include "tests/support/recording_presenter.h"
 #include "tests/support/test_database.h"

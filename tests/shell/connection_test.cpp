@@ -4,7 +4,7 @@
 // program even with the upgrade window open, and the command line makes a
 // database on a server through the server.
 #include "core/connection_recovery.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 #include "db/base_schema.h"
 #include "platform/fb/engine.h"

@@ -1,5 +1,5 @@
 // GetFileVer reads the version resource the program carries in its file.
-#include "core/kvo_unit.h"
+#include "core/file_version.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "platform/user_store.h"
 #include "core/access_rights.h"
 #include "framework/forms/key_help.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "shell/exception_dialog.h"
 #include "shell/upgrade_runner.h"
 #include "core/program_config.h"

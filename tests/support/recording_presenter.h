@@ -4,7 +4,7 @@
 // answers from a script, or with the message's own default result. Installs
 // itself for its lifetime.
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <deque>
 #include <functional>

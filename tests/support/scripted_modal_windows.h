@@ -4,7 +4,7 @@
 // scripted action; an unexpected window fails the test and is cancelled, and
 // so is one the action leaves open.
 
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QDialog>

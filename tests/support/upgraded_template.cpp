@@ -6,7 +6,7 @@
 #include "db/base_schema.h"
 #include "db/upgrade_catalogue.h"
 #include "platform/fb/database.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "shell/upgrade_runner.h"
 #include "tests/support/test_database.h"
 

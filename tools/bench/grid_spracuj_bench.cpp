@@ -19,13 +19,13 @@
 #include "db/base_schema.h"
 #include "framework/grid/data_set.h"
 #include "framework/grid/db_grid_kvo.h"
-#include "framework/forms/my_units.h"
+#include "framework/forms/marked_rows.h"
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 #include "platform/fb/text_codec.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "shell/upgrade_runner.h"
 
 #include <QCoreApplication>

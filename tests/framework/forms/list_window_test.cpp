@@ -1,7 +1,6 @@
 // The list window on a real database: the query it builds (filters, marked
 // only, direction, position), the add/edit/copy loops over its entry form,
 // delete, chooser mode, keys and printing.
-#include "framework/forms/my_units.h"
 #include "tests/framework/forms/list_window_fixture.h"
 
 #include "framework/report/print_window.h"

@@ -2,7 +2,6 @@
 
 #include "tests/framework/report/report_fixture.h"
 
-#include "core/kvo_unit.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,9 @@
 
 #include "framework/report/report_expression.h"
 #include "framework/report/report_functions.h"
-#include "core/kvo_unit.h"
+#include "core/text_helpers.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include <gtest/gtest.h>

@@ -1,23 +1,12 @@
 #pragma once
 
-// The small shared procedures every window uses: transactions in the program's
-// one fixed way, the remembered red and grey dialogs, the numbered message
-// texts, and a few text and date helpers.
+// The program's message boxes: the remembered red and grey dialogs, the
+// numbered messages and their texts (resources ERR followed by a number,
+// IBERR followed by a server error code), and the seam through which tests
+// answer them.
 
-#include <QDate>
-#include <QList>
 #include <QStringList>
 #include <QString>
-
-#include <functional>
-
-class QStatusBar;
-class QWidget;
-
-namespace fb {
-class Query;
-class Transaction;
-} // namespace fb
 
 // Dialog types, numbered as the program has always stored them.
 enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
@@ -54,10 +43,6 @@ public:
 // Installs a presenter (nullptr restores the dialogs); returns the previous one.
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
 
-// --- transactions ---
-void ZahajTransakciu(fb::Transaction& transaction);
-void RollBackTransaction(fb::Transaction& transaction);
-
 // --- dialogs ---
 int RedMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult);
 int GrayMessagedlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int defaultResult);
@@ -70,36 +55,15 @@ int IBErrorMessage(long code, TMsgDlgType type, const QString& serverText);
 void NothingToPrint();
 // ERR1050: no mail client took the message (the desktop has none set up).
 void NoMailClient();
+// "Nemáte oprávnenie prístupu, alebo použitie tejto funkcie." as a red error.
+void PristupZamietnuty();
 // A plain information or warning box (no remembered position).
 int PlainMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons = mbOK, int defaultResult = mrOk);
+
+// The caption of plain dialogs: the application's display name.
+QString ApplicationTitle();
 
 // --- texts ---
 // The message resource of that name ("ERR1001", "IBERR335544345"); empty when missing.
 bool LoadRCDataString(const QString& name, bool quiet, QString& text);
 void GetErrorMessageString(int code, QString& text);
-void IfHasString(const QString& text, const QString& keyword, const QString& alternative, QString& result,
-                 int occurrence = 1);
-void UpperCSY(const QString& text, QString& result);
-QString UpperCSY(const QString& text);
-// Amount in Slovak words.
-QString Cislo_Slovom(qint64 number);
-bool GetFileVer(const QString& fileName, int& major, int& minor, int& release, int& build, QString& text);
-
-// --- dates ---
-// 29 February into a year without it gives 28 February.
-QDate AddYear(int years, const QDate& date);
-// The value part of Vymen_Datumy: exchanges the two dates when the first is
-// later; an empty (null) date on either side leaves both alone. Returns whether
-// they were exchanged. The date-edit version lives with the date controls.
-bool Vymen_Datumy(QDate& first, QDate& second);
-
-// --- windows ---
-void CreateWaitWindow();
-void RemoveWaitWindow();
-void StatusBarAutoSize(QStatusBar* bar);
-void SaveSQL(fb::Query& query, const QString& name);
-// The wait window while it exists, else nullptr.
-QWidget* WaitWindow();
-
-// The caption of plain dialogs: the application's display name.
-QString ApplicationTitle();

@@ -1,9 +1,9 @@
-#include "core/my_units_errors.h"
+#include "core/database_error_report.h"
 
 #include "platform/fb/error.h"
 #include "platform/fb/text_codec.h"
 #include "core/connection_recovery.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QRegularExpression>
 
@@ -131,10 +131,4 @@ QString MissingReferenceColumn(const std::exception& error)
     static const QRegularExpression column(QStringLiteral("Problematic key value is \\(\"([^\"]+)\""));
     const QRegularExpressionMatch m = column.match(e->message());
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
-}
-
-void PristupZamietnuty()
-{
-    RedMessagedlg(QStringLiteral("Nemáte oprávnenie prístupu, alebo použitie tejto funkcie."), mtError, mbOK, 0,
-                  mrOk);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The report of an error the database raised, in the program's own words.
+
 #include <QString>
 
 #include <exception>
@@ -16,6 +18,3 @@ inline constexpr int kEntryNotFound = 1019;
 // The column of a row refused because the entry it refers to is gone (a
 // foreign key whose target does not exist), upper-cased; empty for any other error.
 QString MissingReferenceColumn(const std::exception& error);
-
-// "Nemáte oprávnenie prístupu, alebo použitie tejto funkcie." as a red error.
-void PristupZamietnuty();

@@ -1,24 +1,16 @@
-#include "framework/forms/my_units.h"
+#include "framework/forms/marked_rows.h"
 
-#include "controls/control_state.h"
-#include "controls/data_control.h"
-#include "controls/embedded_button.h"
-#include "controls/kvo_button.h"
 #include "framework/grid/db_grid_kvo.h"
+#include "framework/forms/single_statement.h"
 #include "framework/forms/toolbar_icons.h"
 #include "platform/fb/database.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 #include "core/unit_of_work.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QToolButton>
 
 #include <optional>
 
@@ -38,38 +30,6 @@ std::optional<qint64> currentKey(TDbGridKvo* grid)
 }
 
 } // namespace
-
-// --- HasError ---
-
-bool HasError(const QList<QWidget*>& controls)
-{
-    for (QWidget* w : controls) {
-        controls::DataControl* c = controls::dataControl(w);
-        if (c && c->InFormCheck() && controls::canTakeFocus(w) && c->IsError())
-            return true;
-    }
-    return false;
-}
-
-bool HasError(QWidget* form)
-{
-    return HasError(form->findChildren<QWidget*>());
-}
-
-// --- ExecSQL ---
-
-bool ExecSQL(fb::Database& database, const QString& text)
-{
-    fb::Transaction transaction(database);
-    transaction.params = core::WriteTransaction();
-    fb::Query query(database, transaction);
-    return core::RunUnitOfWork(transaction, [&] {
-        query.sql = QStringList{text};
-        query.execute();
-    });
-}
-
-// --- DeleteRows ---
 
 QString MarkedKeysCondition(const TDbGridKvo* grid)
 {
@@ -131,8 +91,6 @@ bool DeleteRows(TDbGridKvo* grid, const QString& tableName, const QString& quest
     return result;
 }
 
-// --- OznaceneClick ---
-
 void OznaceneClick(TDbGridKvo* grid, QAction* button)
 {
     if (button->isChecked() && grid->GetCheckedCount() == 0) {
@@ -141,33 +99,6 @@ void OznaceneClick(TDbGridKvo* grid, QAction* button)
     }
     TKvoToolBar::SetImageIndex(button, button->isChecked() ? 8 : 7);
 }
-
-// --- CompSetReadOnly ---
-
-void CompSetReadOnly(QWidget* form)
-{
-    static const QStringList closing{QStringLiteral("btnDalsi"), QStringLiteral("btnZapis"),
-                                     QStringLiteral("btnNezapis")};
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (controls::DataControl* c = controls::dataControl(w)) {
-            c->setViewOnly();
-        } else if (auto* b = qobject_cast<TKvoBtn*>(w)) {
-            if (!closing.contains(b->objectName()))
-                b->setEnabled(false);
-            else if (b->objectName() == QLatin1String("btnNezapis"))
-                b->hide();
-        } else if (qobject_cast<QToolButton*>(w) && !qobject_cast<controls::EmbeddedButton*>(w)
-                   && !qobject_cast<QLineEdit*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget())) {
-            // The "..." buttons beside the fields; the controls' own buttons follow their read-only state.
-            w->hide();
-        } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
-            // A plain memo has no read-only look of its own.
-            w->setEnabled(false);
-        }
-    }
-}
-
-// --- GridSpracuj ---
 
 bool GridSpracuj(TDbGridKvo* grid, const QString& listName, bool whole)
 {
@@ -209,75 +140,4 @@ bool GridSpracuj(TDbGridKvo* grid, const QString& listName, bool whole)
             insert(*key);
         }
     });
-}
-
-// --- NastavHinty ---
-
-QString StandardHint(bool smallSet, int imageIndex)
-{
-    const QString add = QStringLiteral("Pridanie záznamu (P,F2)");
-    const QString edit = QStringLiteral("Oprava záznamu (O,F4)");
-    const QString del = QStringLiteral("Vymazanie záznamu (DELETE,F8)");
-    const QString refresh = QStringLiteral("Obnovenie zobrazenia (R)");
-    const QString markedOnly =
-        QStringLiteral("Zobraz len označené záznamy alebo zobraz všetky záznamy (neber do úvahy označenie záznamu) (/,*)");
-    const QString markAll = QStringLiteral("Označ všetky záznamy (+)");
-    const QString unmarkAll = QStringLiteral("Odznač všetky záznamy (-)");
-    const QString cancelFilter = QStringLiteral("Zruš nadefinovaný filter (X)");
-    const QString sum = QStringLiteral("Súčet hodnôt zobrazený v spodnom riadku (S)");
-    if (smallSet) {
-        switch (imageIndex) {
-        case 3: return cancelFilter;
-        case 4: return refresh;
-        case 5: return add;
-        case 6: return edit;
-        case 7: return del;
-        case 8: return QStringLiteral("Vykonaj");
-        case 9: return sum;
-        case 10:
-        case 11: return markedOnly;
-        case 12: return markAll;
-        case 13: return unmarkAll;
-        default: return {};
-        }
-    }
-    switch (imageIndex) {
-    case 0: return add;
-    case 1: return edit;
-    case 2: return del;
-    case 3: return QStringLiteral("Tlač (T)");
-    case 4: return refresh;
-    case 5:
-    case 6: return QStringLiteral("Zmena smeru zotriedenia (A)");
-    case 7:
-    case 8: return markedOnly;
-    case 9: return markAll;
-    case 10: return unmarkAll;
-    case 11: return QStringLiteral("Ukáž záznam");
-    case 12: return QStringLiteral("Informácie (I)");
-    case 13: return QStringLiteral("Opakuj");
-    case 14: return QStringLiteral("Kópia záznamu (K,F5)");
-    case 15: return QStringLiteral("Ulož na disk");
-    case 16: return QStringLiteral("Hľadaj v aktuálnom stĺpci (V)");
-    case 17: return QStringLiteral("Filtrovanie záznamov (F)");
-    case 18: return cancelFilter;
-    case 20: return sum;
-    case 26: return QStringLiteral("Služby");
-    default: return {};
-    }
-}
-
-void NastavHinty(TKvoToolBar* toolbar)
-{
-    if (toolbar->Images() == framework::TImageList::None)
-        return;
-    const bool smallSet = toolbar->Images() == framework::TImageList::Small;
-    toolbar->ShowHint = true;
-    for (QAction* a : toolbar->actions()) {
-        if (a->isSeparator() || !a->toolTip().trimmed().isEmpty())
-            continue;
-        const QString hint = StandardHint(smallSet, TKvoToolBar::ImageIndex(a));
-        if (!hint.isEmpty())
-            a->setToolTip(hint);
-    }
 }

@@ -1,61 +1,15 @@
-#include "controls/control_state.h"
+#include "controls/focus_tracker.h"
 
 #include "controls/kvo_button.h"
-#include "core/kvo_unit.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLocale>
+#include <QList>
 #include <QTimer>
 #include <QWidget>
 
 namespace controls {
-
-QColor windowColor()
-{
-    return QApplication::palette().color(QPalette::Active, QPalette::Base);
-}
-
-QColor buttonFaceColor()
-{
-    return QApplication::palette().color(QPalette::Active, QPalette::Button);
-}
-
-QColor restingColor(bool required, bool readOnly)
-{
-    if (readOnly)
-        return buttonFaceColor();
-    return required ? kRequiredColor : windowColor();
-}
-
-QColor focusColor(bool required)
-{
-    return required ? kFocusRequiredColor : kFocusColor;
-}
-
-QFont dataEntryFont()
-{
-    QFont font(QStringLiteral("Courier"), 10);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
-
-QColor backgroundOf(const QWidget* widget, QPalette::ColorRole role)
-{
-    return widget->palette().color(QPalette::Active, role);
-}
-
-void setBackground(QWidget* widget, const QColor& color, QPalette::ColorRole role)
-{
-    QPalette p = widget->palette();
-    if (p.color(QPalette::Active, role) == color && widget->testAttribute(Qt::WA_SetPalette))
-        return;
-    p.setColor(role, color);
-    widget->setPalette(p);
-}
 
 bool canTakeFocus(const QWidget* widget)
 {
@@ -66,61 +20,6 @@ bool focusGoesToCancelButton()
 {
     const auto* button = qobject_cast<const TKvoBtn*>(QApplication::focusWidget());
     return button && button->Cancel();
-}
-
-bool isEnterKey(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-Qt::KeyboardModifiers plainModifiers(const QKeyEvent* event)
-{
-    return event->modifiers() & ~Qt::KeypadModifier;
-}
-
-QChar decimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char(',') : point.at(0);
-}
-
-ErrorFlash::ErrorFlash(QWidget* widget)
-    : m_widget(widget)
-    , m_saved(widget->palette())
-    , m_hadPalette(widget->testAttribute(Qt::WA_SetPalette))
-{
-    QPalette p = m_saved;
-    p.setColor(QPalette::Base, kErrorColor);
-    p.setColor(QPalette::Text, kErrorTextColor);
-    widget->setPalette(p);
-    widget->repaint();
-}
-
-ErrorFlash::~ErrorFlash()
-{
-    if (!m_widget)
-        return;
-    if (m_hadPalette)
-        m_widget->setPalette(m_saved);
-    else
-        m_widget->setPalette(QPalette());
-}
-
-WaitCursor::WaitCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-WaitCursor::~WaitCursor()
-{
-    release();
-}
-
-void WaitCursor::release()
-{
-    if (m_active)
-        QGuiApplication::restoreOverrideCursor();
-    m_active = false;
 }
 
 namespace {

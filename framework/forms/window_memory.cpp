@@ -1,8 +1,7 @@
-#include "framework/forms/list_window_support.h"
+#include "framework/forms/window_memory.h"
 
 #include "platform/user_store.h"
 
-#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,35 +9,6 @@
 using platform::UserStore;
 
 namespace framework {
-namespace {
-
-ModalRunner& runner()
-{
-    static ModalRunner r;
-    return r;
-}
-
-bool takesTabFocus(const QWidget* w)
-{
-    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()
-        && !w->focusProxy();
-}
-
-} // namespace
-
-ModalRunner setModalRunner(ModalRunner r)
-{
-    ModalRunner previous = std::move(runner());
-    runner() = std::move(r);
-    return previous;
-}
-
-int ExecModal(QDialog& dialog)
-{
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec();
-}
 
 QString PlacementKey(const QWidget* window)
 {
@@ -77,34 +47,6 @@ void RestorePlacement(QWidget* window, bool withSize)
             return;
         }
     }
-}
-
-bool FocusNextControl(QWidget* from)
-{
-    QWidget* window = from->window();
-    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-        if (w == window || from->isAncestorOf(w) || w->window() != window)
-            continue;
-        if (takesTabFocus(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
-}
-
-QWidget* FirstControl(QWidget* window, const QList<QWidget*>& skipped)
-{
-    QWidget* fallback = nullptr;
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (w->window() != window || !takesTabFocus(w))
-            continue;
-        if (!skipped.contains(w))
-            return w;
-        if (!fallback)
-            fallback = w;
-    }
-    return fallback;
 }
 
 QVariant RememberedValue(const QWidget* window, const QString& name, const QVariant& fallback)
