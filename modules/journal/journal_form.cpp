@@ -80,10 +80,7 @@ TfrmEDennikPridaj::TfrmEDennikPridaj(fb::Database& db, QWidget* parent)
     eDBDatum->setRequired(true);
     AddRow(u"Dátum:"_s, eDBDatum);
 
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Partner:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Partner:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
 
     eDBAdresar2 = modules::CustomerCombo(db, this, 75);
     eDBAdresar2->setObjectName(u"eDBAdresar2"_s);

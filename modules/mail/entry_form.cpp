@@ -148,11 +148,7 @@ TfrmEPostaPridaj::TfrmEPostaPridaj(fb::Database& db, QWidget* parent)
     eDBDatumSkartacie->setFocusPolicy(Qt::ClickFocus);
     AddRow(u"Dátum skartácie:"_s, eDBDatumSkartacie);
 
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
-    lblAdresar = customer.label;
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar).Label(lblAdresar);
 
     eDBOddelenie = new TIBEdit(this);
     eDBOddelenie->setObjectName(u"eDBOddelenie"_s);

@@ -48,10 +48,7 @@ TfrmEVyrobneCislaPridaj::TfrmEVyrobneCislaPridaj(fb::Database& db, QWidget* pare
     eDBDokladCislo->setMaxLength(25);
     AddRow(u"Doklad číslo:"_s, eDBDokladCislo);
 
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Dodávateľ:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Dodávateľ:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
 
     eDBTyp = modules::serials::TypCombo(db, this, 75);
     eDBTyp->setObjectName(kTyp);

@@ -107,10 +107,7 @@ TfrmEVykonyPridaj::TfrmEVykonyPridaj(fb::Database& db, QWidget* parent)
     eDBDatum->setRequired(true);
     AddRow(u"Dátum:"_s, eDBDatum);
 
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
 
     // Quantity x unit price = total, on one line.
     auto* pnlCena = new QWidget(this);
