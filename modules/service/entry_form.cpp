@@ -67,10 +67,7 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBTyp->setRequired(true);
     AddRow(u"Typ opravy:"_s, eDBTyp);
 
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
 
     eDBPredmet = framework::DistinctValuesCombo(db, u"servis"_s, u"predmet"_s, 75, {}, this);
     eDBPredmet->setObjectName(u"eDBPredmet"_s);
