@@ -11,12 +11,12 @@
 #include "core/my_units_errors.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
-#include "framework/forms/case_fields.h"
-#include "framework/forms/serial_history.h"
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_fields.h"
 #include "modules/cases/case_history.h"
+#include "modules/cases/serial_history.h"
 #include "modules/serials/list_window.h"
 #include "platform/fb/query.h"
 
@@ -67,7 +67,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     lblPocetDni = new QLabel(this);
     lblPocetDni->setObjectName(u"lblPocetDni"_s);
     Body()->addWidget(lblPocetDni, Body()->rowCount(), 1, 1, 2);
-    pocetDni = new framework::DayCountLabel(lblPocetDni, eDBDatum, eDBDatumPredpokladany,
+    pocetDni = new modules::DayCountLabel(lblPocetDni, eDBDatum, eDBDatumPredpokladany,
                                             u"Predpokladaný počet dní reklamácie: %d"_s, true, this);
 
     eDBTyp = framework::ValueListCombo(db, u"typ_opravy"_s, {}, 50, this);
@@ -90,7 +90,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBPredmet = framework::DistinctValuesCombo(db, u"reklamacie"_s, u"predmet"_s, 75, {}, this);
     eDBPredmet->setObjectName(u"eDBPredmet"_s);
     eDBPredmet->setRequired(true);
-    framework::OfferEarlierValues(eDBPredmet, ProgramSettings.REKLAMACIE_VYROBOK_COMBO);
+    modules::OfferEarlierValues(eDBPredmet, ProgramSettings.REKLAMACIE_VYROBOK_COMBO);
     AddRow(u"Výrobok:"_s, eDBPredmet);
 
     eDBPrislusenstvo = new TIBEdit(this);
@@ -106,7 +106,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
     AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
-    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"reklamacie"_s, u"Reklamované už %d×"_s);
+    reklamovane = new modules::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"reklamacie"_s, u"Reklamované už %d×"_s);
 
     eDBZavada = new TIBMemo;
     eDBZavada->setObjectName(u"eDBZavada"_s);
@@ -128,7 +128,7 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     eDBDatumVratenia->setObjectName(u"eDBDatumVratenia"_s);
     eDBDatumVratenia->setRequired(true);
     lblDatumVratenia = AddRow(u"Dátum vrátenia:"_s, eDBDatumVratenia);
-    vratene = new framework::ReturnedToCustomer(eDBVratene, lblDatumVratenia, eDBDatumVratenia, this);
+    vratene = new modules::ReturnedToCustomer(eDBVratene, lblDatumVratenia, eDBDatumVratenia, this);
 
     gbOdoslane = new QGroupBox(u" Reklamácia postúpená, alebo tovar zakúpený od: "_s, this);
     gbOdoslane->setObjectName(u"gbOdoslane"_s);
@@ -195,7 +195,7 @@ void TfrmEReklamaciePridaj::ClearAll()
 bool TfrmEReklamaciePridaj::CheckControls()
 {
     return EntryForm::CheckControls()
-        || framework::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), ProgramSettings.REKLAMACIE_LEHOTA_DNI);
+        || modules::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), ProgramSettings.REKLAMACIE_LEHOTA_DNI);
 }
 
 void TfrmEReklamaciePridaj::RecordRead(fb::Query& row)

@@ -18,11 +18,14 @@ class TIBEdit;
 class TIBMemo;
 
 namespace framework {
+class LookupField;
+}
+
+namespace modules {
 class DayCountLabel;
 class RepeatCountLabel;
-class LookupField;
 class ReturnedToCustomer;
-}
+} // namespace modules
 
 class TfrmEReklamaciePridaj : public framework::EntryForm {
     Q_OBJECT
@@ -41,7 +44,7 @@ public:
     TIBEdit* eDBPrislusenstvo;
     TIBEdit* eDBCislo;
     QLabel* lblReklamovane;  // "Reklamované už %d×" beside the serial number
-    framework::RepeatCountLabel* reklamovane;
+    modules::RepeatCountLabel* reklamovane;
     QGroupBox* gbZavada;
     TIBMemo* eDBZavada;
     TIBComboBox* eDBStav;
@@ -56,8 +59,8 @@ public:
     QToolButton* btnDBOdoslaneAdresar;
     framework::LookupField* lookupAdresar;
     framework::LookupField* lookupOdoslaneAdresar;
-    framework::DayCountLabel* pocetDni;
-    framework::ReturnedToCustomer* vratene;
+    modules::DayCountLabel* pocetDni;
+    modules::ReturnedToCustomer* vratene;
 
     void ClearAll() override;
     // The serial-number register as a chooser (the button, F7).

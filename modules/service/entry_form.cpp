@@ -6,11 +6,11 @@
 #include "controls/memo.h"
 #include "controls/validated_edit.h"
 #include "core/settings_store.h"
-#include "framework/forms/case_fields.h"
-#include "framework/forms/serial_history.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_fields.h"
 #include "modules/cases/case_history.h"
+#include "modules/cases/serial_history.h"
 #include "platform/fb/query.h"
 
 #include <QDate>
@@ -59,7 +59,7 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     lblPocetDni = new QLabel(this);
     lblPocetDni->setObjectName(u"lblPocetDni"_s);
     Body()->addWidget(lblPocetDni, Body()->rowCount(), 1, 1, 2);
-    pocetDni = new framework::DayCountLabel(lblPocetDni, eDBDatum, eDBDatumPredpokladany,
+    pocetDni = new modules::DayCountLabel(lblPocetDni, eDBDatum, eDBDatumPredpokladany,
                                             u"Predpokladaný počet dní opravy: %d"_s, false, this);
 
     eDBTyp = framework::ValueListCombo(db, u"typ_opravy"_s, {}, 50, this);
@@ -75,7 +75,7 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     eDBPredmet = framework::DistinctValuesCombo(db, u"servis"_s, u"predmet"_s, 75, {}, this);
     eDBPredmet->setObjectName(u"eDBPredmet"_s);
     eDBPredmet->setRequired(true);
-    framework::OfferEarlierValues(eDBPredmet, ProgramSettings.SERVIS_VYROBOK_COMBO);
+    modules::OfferEarlierValues(eDBPredmet, ProgramSettings.SERVIS_VYROBOK_COMBO);
     AddRow(u"Výrobok:"_s, eDBPredmet);
 
     eDBPrislusenstvo = new TIBEdit(this);
@@ -91,7 +91,7 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
     AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
-    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"servis"_s, u"V servise už %d×"_s);
+    reklamovane = new modules::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"servis"_s, u"V servise už %d×"_s);
 
     eDBPopis = new TIBMemo;
     eDBPopis->setObjectName(u"eDBPopis"_s);
@@ -124,7 +124,7 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
         p.setRetainSizeWhenHidden(true);
         w->setSizePolicy(p);
     }
-    vratene = new framework::ReturnedToCustomer(chkVrateneZakaznikovi, lblDatumVratenia, eDBDatumVratenia, this);
+    vratene = new modules::ReturnedToCustomer(chkVrateneZakaznikovi, lblDatumVratenia, eDBDatumVratenia, this);
 
     Bind(u"DATUM"_s, eDBDatum);
     Bind(u"DATUM_PREDPOKLADANY"_s, eDBDatumPredpokladany);
@@ -169,7 +169,7 @@ void TfrmEServisPridaj::Shown()
 bool TfrmEServisPridaj::CheckControls()
 {
     return EntryForm::CheckControls()
-        || framework::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), 0);
+        || modules::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), 0);
 }
 
 void TfrmEServisPridaj::RecordRead(fb::Query& row)

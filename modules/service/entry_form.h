@@ -15,11 +15,14 @@ class TIBEdit;
 class TIBMemo;
 
 namespace framework {
+class LookupField;
+} // namespace framework
+
+namespace modules {
 class DayCountLabel;
 class RepeatCountLabel;
-class LookupField;
 class ReturnedToCustomer;
-} // namespace framework
+} // namespace modules
 
 class TfrmEServisPridaj : public framework::EntryForm {
     Q_OBJECT
@@ -37,7 +40,7 @@ public:
     TIBEdit* eDBPrislusenstvo;
     TIBEdit* eDBCislo;
     QLabel* lblReklamovane;  // "Reklamované už %d×" beside the serial number
-    framework::RepeatCountLabel* reklamovane;
+    modules::RepeatCountLabel* reklamovane;
     QGroupBox* gbPopis;
     TIBMemo* eDBPopis;
     QGroupBox* gbPoznamka;
@@ -48,8 +51,8 @@ public:
     QLabel* lblDatumVratenia;
     TIBDate* eDBDatumVratenia;
     framework::LookupField* lookupAdresar;
-    framework::DayCountLabel* pocetDni;
-    framework::ReturnedToCustomer* vratene;
+    modules::DayCountLabel* pocetDni;
+    modules::ReturnedToCustomer* vratene;
 
     void ClearAll() override;
 
