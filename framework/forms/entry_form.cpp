@@ -1,13 +1,18 @@
 #include "framework/forms/entry_form.h"
 
+#include "controls/check_box.h"
+#include "controls/currency_edit.h"
 #include "controls/data_control.h"
+#include "controls/date_edit.h"
 #include "controls/kvo_button.h"
 #include "controls/lookup_combo_box.h"
 #include "controls/memo.h"
+#include "controls/time_edit.h"
 #include "controls/validated_edit.h"
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/my_units.h"
 #include "framework/forms/toolbar_icons.h"
+#include "framework/forms/value_combos.h"
 #include "platform/fb/database.h"
 #include "platform/fb/error.h"
 #include "platform/fb/query.h"
@@ -139,7 +144,13 @@ EntryForm::~EntryForm()
 void EntryForm::addBinding(const QString& column, QWidget* widget, controls::DataControl* control, bool byText,
                            int maxChars)
 {
-    m_bindings.push_back({column.toUpper(), widget, control, byText, maxChars, {}});
+    // A control bound twice to one column (by its row and by hand) is read and written once.
+    const QString name = column.toUpper();
+    const bool bound = std::any_of(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) {
+        return b.widget == widget && b.column == name && b.byText == byText && b.maxChars == maxChars;
+    });
+    if (!bound)
+        m_bindings.push_back({name, widget, control, byText, maxChars, {}});
 }
 
 void EntryForm::BindValue(const QString& column, std::function<QVariant()> value)
@@ -205,6 +216,12 @@ QWidget* EntryForm::firstFieldToFill() const
 
 void EntryForm::TabOrder(std::initializer_list<QWidget*> controls)
 {
+    m_ownTabOrder = true;
+    applyTabOrder(QList<QWidget*>(controls));
+}
+
+void EntryForm::applyTabOrder(const QList<QWidget*>& controls)
+{
     QList<QWidget*> chain(controls);
     chain << btnDalsi << btnZapis << btnNezapis;
     for (qsizetype i = 1; i < chain.size(); ++i)
@@ -221,6 +238,172 @@ QLabel* EntryForm::AddRow(const QString& label, QWidget* control, QWidget* extra
     if (extra)
         m_body->addWidget(extra, row, 2);
     return l;
+}
+
+// --- field rows ---
+
+QWidget* EntryForm::rowParent()
+{
+    return m_linePanel ? m_linePanel : this;
+}
+
+void EntryForm::adopt(QWidget* widget)
+{
+    if (widget->parentWidget() != rowParent())
+        widget->setParent(rowParent());
+}
+
+QLabel* EntryForm::placeWidget(const QString& label, QWidget* control, QWidget* extra)
+{
+    if (!m_line)
+        return AddRow(label, control, extra);
+    QLabel* text = nullptr;
+    if (!label.isEmpty()) {
+        text = new QLabel(label, m_linePanel);
+        m_line->addWidget(text);
+    }
+    m_line->addWidget(control);
+    if (extra)
+        m_line->addWidget(extra);
+    return text;
+}
+
+template <class T>
+FieldRow<T> EntryForm::field(const QString& name, const QString& column, T* control)
+{
+    control->setObjectName(name);
+    if (!column.isEmpty())
+        Bind(column, control);
+    m_rowControls << control;
+    if (!m_ownTabOrder)
+        applyTabOrder(m_rowControls);
+    return FieldRow<T>{this, control, column};
+}
+
+template <class T>
+FieldRow<T> EntryForm::place(const QString& name, const QString& label, const QString& column, T* control,
+                             QWidget* extra)
+{
+    QLabel* text = placeWidget(label, control, extra);
+    FieldRow<T> row = field(name, column, control);
+    row.label = text;
+    return row;
+}
+
+FieldRow<TIBEdit> EntryForm::AddText(const QString& name, const QString& label, const QString& column,
+                                     int maxLength)
+{
+    auto* e = new TIBEdit(rowParent());
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return place(name, label, column, e);
+}
+
+FieldRow<TIBMemo> EntryForm::AddMemo(const QString& name, const QString& title, const QString& column,
+                                     int minimumHeight, bool withNote)
+{
+    auto* memo = new TIBMemo;
+    QGroupBox* group = AddMemoGroup(title, memo, minimumHeight, withNote);
+    FieldRow<TIBMemo> row = field(name, column, memo);
+    row.group = group;
+    return row;
+}
+
+FieldRow<TIBDate> EntryForm::AddDate(const QString& name, const QString& label, const QString& column)
+{
+    return place(name, label, column, new TIBDate(rowParent()));
+}
+
+FieldRow<TIBTime> EntryForm::AddTime(const QString& name, const QString& label, const QString& column)
+{
+    return place(name, label, column, new TIBTime(rowParent()));
+}
+
+FieldRow<TIBCurrencyEdit> EntryForm::AddAmount(const QString& name, const QString& label, const QString& column,
+                                               double maxValue)
+{
+    auto* e = new TIBCurrencyEdit(rowParent());
+    e->setDecimals(2);
+    e->setMaxLength(14);
+    // Not MinValue as the lower bound: clearing the field would set it.
+    e->MaxValue = maxValue;
+    return place(name, label, column, e);
+}
+
+FieldRow<TIBCurrencyEdit> EntryForm::AddWholeNumber(const QString& name, const QString& label,
+                                                    const QString& column, int digits, double maxValue)
+{
+    auto* e = new TIBCurrencyEdit(rowParent());
+    e->setDecimals(0);
+    e->setMaxLength(digits);
+    e->MaxValue = maxValue;
+    e->AllowNegative = false;
+    e->setFixedWidth(16 + 11 * digits);
+    return place(name, label, column, e);
+}
+
+FieldRow<TIBCheckBox> EntryForm::AddCheck(const QString& name, const QString& label, const QString& column)
+{
+    return place(name, label, column, new TIBCheckBox(rowParent()));
+}
+
+FieldRow<TIBComboBox> EntryForm::AddCombo(const QString& name, const QString& label, const QString& column,
+                                          TIBComboBox* combo)
+{
+    adopt(combo);
+    return place(name, label, column, combo);
+}
+
+FieldRow<TIBComboBox> EntryForm::AddTextCombo(const QString& name, const QString& label, const QString& column,
+                                              TIBComboBox* combo, int maxChars)
+{
+    adopt(combo);
+    FieldRow<TIBComboBox> row = place(name, label, QString(), combo);
+    row.column = column;
+    BindText(column, combo, maxChars);
+    return row;
+}
+
+FieldRow<TIBComboBox> EntryForm::AddValueList(const QString& name, const QString& label, const QString& column,
+                                              const QString& zaradenie, int maxLength)
+{
+    return place(name, label, column, ValueListCombo(m_database, zaradenie, {}, maxLength, rowParent()));
+}
+
+FieldRow<TIBComboBox> EntryForm::AddLookupRow(const QString& name, const QString& label, const QString& column,
+                                              TIBComboBox* combo, const LookupSource& source, const QString& hint)
+{
+    adopt(combo);
+    QToolButton* button = AddPickButton(hint);
+    const QString eDB = QStringLiteral("eDB");
+    button->setObjectName(name.startsWith(eDB) ? QStringLiteral("btnDB") + name.mid(eDB.size())
+                                               : QStringLiteral("btn") + name);
+    adopt(button);
+    FieldRow<TIBComboBox> row = place(name, label, column, combo, button);
+    row.button = button;
+    row.lookup = AddLookup(combo, button, source);
+    return row;
+}
+
+LineRow EntryForm::AddLine(const QString& label, const std::function<void()>& rows, const QString& note)
+{
+    LineRow line;
+    line.panel = new QWidget(this);
+    auto* layout = new QHBoxLayout(line.panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const qsizetype first = m_rowControls.size();
+    m_linePanel = line.panel;
+    m_line = layout;
+    rows();
+    m_linePanel = nullptr;
+    m_line = nullptr;
+    if (!note.isEmpty())
+        layout->addWidget(new QLabel(note, line.panel));
+    layout->addStretch();
+    line.label = AddRow(label, line.panel);
+    if (first < m_rowControls.size())
+        line.label->setBuddy(m_rowControls[first]);
+    return line;
 }
 
 QGroupBox* EntryForm::AddMemoGroup(const QString& title, TIBMemo* memo, int minimumHeight, bool withNote)
@@ -254,16 +437,6 @@ void EntryForm::CheckUnique(TIBEdit* edit, const QString& column)
     edit->UTestColumn = column;
     edit->UniqueColumn = QStringLiteral("jedin");
     m_uniqueFields << edit;
-}
-
-TIBEdit* EntryForm::UniqueField(const QString& objectName, const QString& column, int maxLength)
-{
-    auto* e = new TIBEdit(this);
-    e->setObjectName(objectName);
-    e->setMaxLength(maxLength);
-    e->setRequired(true);
-    CheckUnique(e, column);
-    return e;
 }
 
 QToolButton* EntryForm::AddPickButton(const QString& hint)

@@ -24,19 +24,21 @@
 //                        u"VALUES (:JEDIN,:MENO,:MESTO,:POZNAMKA,:NAZOV_UPLNY)"_s};
 //           UpdateSql = {u"UPDATE ADRESAR SET MENO=:MENO,MESTO=:MESTO,POZNAMKA=:POZNAMKA,"_s,
 //                        u"NAZOV_UPLNY=:NAZOV_UPLNY where JEDIN=:JEDIN"_s};
-//           eDBMeno = new TIBEdit;  eDBMeno->setRequired(true);  eDBMeno->setMaxLength(50);
-//           eDBMesto = new TIBEdit; eDBPoznamka = new TIBMemo;
-//           AddRow(u"Meno:"_s, eDBMeno);  AddRow(u"Mesto:"_s, eDBMesto);  AddRow(u"Poznámka:"_s, eDBPoznamka);
-//           Bind(u"MENO"_s, eDBMeno);  Bind(u"MESTO"_s, eDBMesto);  Bind(u"POZNAMKA"_s, eDBPoznamka);
+//           eDBMeno = AddText(u"eDBMeno"_s, u"Meno:"_s, u"MENO"_s, 50).Unique();
+//           eDBMesto = AddText(u"eDBMesto"_s, u"Mesto:"_s, u"MESTO"_s, 50);
+//           eDBPoznamka = AddMemo(u"eDBPoznamka"_s, u"&Poznámka:"_s, u"POZNAMKA"_s);
 //           BindValue(u"NAZOV_UPLNY"_s, [this] { return VratNazovUplny(); });
-//           ValidationOrder = {eDBMeno, eDBMesto};
 //           NameField = eDBMeno;                        // "add when not found" puts the typed name here
 //       }
 //   };
 //
+// A field row creates the control, names it, places it under the rows before
+// it (label and control), binds it to its column and puts it next in the tab
+// order; the check runs in the order the controls were made. A form states
+// ValidationOrder or TabOrder only where its order differs from its rows.
 // (u"..."_s needs using namespace Qt::StringLiterals.) The three buttons are
-// made before the module's controls; a form whose tab order is not its
-// creation order states it with TabOrder, which puts the buttons last.
+// made before the module's controls; the rows' tab order, or the one TabOrder
+// states, puts them last.
 //
 // Bound controls are data controls (controls/data_control.h): the form reads,
 // writes, empties, checks and locks them only through that face, so every
@@ -45,9 +47,14 @@
 // Hooks for what is particular: ClearAll (defaults, call the base first),
 // RecordRead (columns that go elsewhere than one control), Shown (end of
 // FormShow), DeriveValues (values worked out from others before a save),
-// SetParams (values the program fills in itself). A customer field:
-//   eDBAdresar = new TIBComboBox; ...; AddRow(u"Zákazník:"_s, eDBAdresar, btnDBAdresar = AddPickButton());
-//   AddLookup(eDBAdresar, btnDBAdresar, AdresarLookup(db));
+// SetParams (values the program fills in itself). A picked field:
+//   eDBClenenie = AddLookupRow(u"eDBClenenie"_s, u"Členenie:"_s, u"CLENENIE"_s, ClenenieCombo(db, this),
+//                              ClenenieLookup(db)).Required().Lookup(lookupClenenie);
+// Several controls on one line, "Rozsah: [ ] x [ ] = [ ]":
+//   AddLine(u"Rozsah:"_s, [&] {
+//       eDBRozsah = AddAmount(u"eDBRozsah"_s, {}, u"ROZSAH"_s, max).Required();
+//       eDBCenaMJ = AddAmount(u"eDBCenaMJ"_s, u"x"_s, u"CENA_MJ"_s, max).Required();
+//   });
 
 #include "controls/data_control.h"
 #include "controls/kvo_button.h"
@@ -57,6 +64,7 @@
 #include "platform/fb/transaction.h"
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -67,13 +75,19 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class TIBCheckBox;
+class TIBCurrencyEdit;
+class TIBDate;
 class TIBEdit;
 class TIBMemo;
+class TIBTime;
 class QToolButton;
 class TIBComboBox;
 
@@ -99,6 +113,87 @@ struct FormKey {
 // A widget that is a data control: what Bind takes.
 template <class T>
 concept DataWidget = std::derived_from<T, QWidget> && std::derived_from<T, controls::DataControl>;
+
+class EntryForm;
+
+// What a field row gives back: its control, and the label, group box, pick
+// button and lookup where the row has them. It turns into the control, so a
+// row ends in the member it fills, its particulars chained on:
+//   eDBPopis = AddText(u"eDBPopis"_s, u"Popis:"_s, u"POPIS"_s, 75).Required();
+template <class T>
+struct FieldRow {
+    EntryForm* form = nullptr;
+    T* control = nullptr;
+    QString column;
+    QLabel* label = nullptr;
+    QGroupBox* group = nullptr;
+    QToolButton* button = nullptr;
+    LookupField* lookup = nullptr;
+
+    FieldRow& Required(bool on = true)
+    {
+        data()->setRequired(on);
+        return *this;
+    }
+    FieldRow& ReadOnly()
+    {
+        data()->setReadOnly(true);
+        return *this;
+    }
+    FieldRow& Width(int minimum)
+    {
+        control->setMinimumWidth(minimum);
+        return *this;
+    }
+    FieldRow& Focus(Qt::FocusPolicy policy)
+    {
+        control->setFocusPolicy(policy);
+        return *this;
+    }
+    // An amount or count never below zero.
+    FieldRow& NoNegative()
+    {
+        control->AllowNegative = false;
+        return *this;
+    }
+    // Any other setting of the control: .Set(&TIBEdit::setCharCase, ecUpperCase)
+    template <class Setter, class... Args>
+    FieldRow& Set(Setter setter, Args&&... args)
+    {
+        (control->*setter)(std::forward<Args>(args)...);
+        return *this;
+    }
+    // Required, and a text the table holds only once (the shown record excepted).
+    FieldRow& Unique();
+    FieldRow& Label(QLabel*& out)
+    {
+        out = label;
+        return *this;
+    }
+    // The memo's group box, named.
+    FieldRow& Group(QGroupBox*& out, const QString& objectName);
+    FieldRow& Button(QToolButton*& out)
+    {
+        out = button;
+        return *this;
+    }
+    FieldRow& Lookup(LookupField*& out)
+    {
+        out = lookup;
+        return *this;
+    }
+    operator T*() const { return control; }
+    T* operator->() const { return control; }
+
+private:
+    controls::DataControl* data() const { return control; }
+};
+
+// A line of several controls under one label (see AddLine).
+struct LineRow {
+    QLabel* label = nullptr;
+    QWidget* panel = nullptr;
+};
 
 // The mode of an entry form, held in its Tag.
 enum TEntryMode { emAdd = 1, emEdit = 2, emView = 3, emCopy = 4 };
@@ -126,11 +221,49 @@ public:
     QList<QWidget*> HiddenWhenAdding;
     // The name field of a code list (a data control, given its text), filled by "add when not found".
     QWidget* NameField = nullptr;
-    // The tab order of the module's controls; the three buttons follow them.
+    // The tab order of the module's controls, where it is not the order of
+    // the rows; the three buttons follow them.
     void TabOrder(std::initializer_list<QWidget*> controls);
     // After "Ď&alší" the next blank form starts here, when it can take the
     // focus; unset: at the first empty required field.
     QWidget* FocusAfterNext = nullptr;
+
+    // --- field rows: each creates, names, places, binds and orders one field ---
+    // label is the row's caption; inside AddLine it is a text before the
+    // control (none when empty). A length of 0 leaves the control's own.
+    FieldRow<TIBEdit> AddText(const QString& name, const QString& label, const QString& column, int maxLength = 0);
+    // A memo in a group box titled title across the form's width; the group's
+    // mnemonic lands in the memo. withNote puts "(Ctrl+Enter=nový riadok)"
+    // above the memo (a title may carry it itself).
+    FieldRow<TIBMemo> AddMemo(const QString& name, const QString& title, const QString& column,
+                              int minimumHeight = 90, bool withNote = true);
+    FieldRow<TIBDate> AddDate(const QString& name, const QString& label, const QString& column);
+    FieldRow<TIBTime> AddTime(const QString& name, const QString& label, const QString& column);
+    // Hundredths up to maxValue, in 14 characters.
+    FieldRow<TIBCurrencyEdit> AddAmount(const QString& name, const QString& label, const QString& column,
+                                        double maxValue);
+    // A count of digits digits, never negative, as wide as they are; a
+    // maxValue of 0 sets no bound.
+    FieldRow<TIBCurrencyEdit> AddWholeNumber(const QString& name, const QString& label, const QString& column,
+                                             int digits, double maxValue);
+    FieldRow<TIBCheckBox> AddCheck(const QString& name, const QString& label, const QString& column);
+    // A combo box the module made, bound by its chosen key.
+    FieldRow<TIBComboBox> AddCombo(const QString& name, const QString& label, const QString& column,
+                                   TIBComboBox* combo);
+    // A combo box over a free list: the typed text is stored, cut to maxChars.
+    FieldRow<TIBComboBox> AddTextCombo(const QString& name, const QString& label, const QString& column,
+                                       TIBComboBox* combo, int maxChars = 0);
+    // A combo box over the shared value list zaradenie (its keys stored).
+    FieldRow<TIBComboBox> AddValueList(const QString& name, const QString& label, const QString& column,
+                                       const QString& zaradenie, int maxLength);
+    // A combo box with its "..." button ("btnDB…" for "eDB…") and the lookup
+    // behind both (see AddLookup). hint: the button's tooltip when the source's
+    // own does not fit.
+    FieldRow<TIBComboBox> AddLookupRow(const QString& name, const QString& label, const QString& column,
+                                       TIBComboBox* combo, const LookupSource& source, const QString& hint = {});
+    // The rows that rows() adds go onto one line after label, then note; the
+    // label is the first control's buddy.
+    LineRow AddLine(const QString& label, const std::function<void()>& rows, const QString& note = {});
 
     // A key of the module's own (a key already in the table moves to it).
     void AddKey(int key, const QString& action, std::function<void()> run, std::function<bool()> offered = {});
@@ -174,8 +307,6 @@ public:
     // A text the table (Table, so state it first) holds only once: checked
     // against column, the shown record excepted.
     void CheckUnique(TIBEdit* edit, const QString& column);
-    // A new required edit of maxLength characters, checked that way.
-    TIBEdit* UniqueField(const QString& objectName, const QString& column, int maxLength);
     // A small "..." button for a lookup field.
     QToolButton* AddPickButton(const QString& hint = {});
     // Wires a lookup field: the button, double-click and Ctrl+Enter pick from
@@ -254,6 +385,19 @@ private:
 
     void addBinding(const QString& column, QWidget* widget, controls::DataControl* control, bool byText,
                     int maxChars);
+    void applyTabOrder(const QList<QWidget*>& controls);
+    // Names the control, binds it and puts it next in the tab order.
+    template <class T>
+    FieldRow<T> field(const QString& name, const QString& column, T* control);
+    // The same for a control placed in a row (or the open line).
+    template <class T>
+    FieldRow<T> place(const QString& name, const QString& label, const QString& column, T* control,
+                      QWidget* extra = nullptr);
+    QLabel* placeWidget(const QString& label, QWidget* control, QWidget* extra);
+    // Where a field row's control is made: the open line, else the form.
+    QWidget* rowParent();
+    // A widget a module made joins the open line (or the form).
+    void adopt(QWidget* widget);
     void readRecord();
     // The engine's version of the record (RDB$RECORD_VERSION); none when it is gone.
     std::optional<qint64> storedVersion(fb::Query& query);
@@ -284,6 +428,27 @@ private:
     std::vector<FormKey> m_keys;
     QStringList m_shownValues;
     bool m_afterNext = false;
+    // The field rows' controls in order; they are the tab order until TabOrder states another.
+    QList<QWidget*> m_rowControls;
+    bool m_ownTabOrder = false;
+    QWidget* m_linePanel = nullptr;
+    QHBoxLayout* m_line = nullptr;
 };
+
+template <class T>
+FieldRow<T>& FieldRow<T>::Unique()
+{
+    Required();
+    form->CheckUnique(control, column.toLower());
+    return *this;
+}
+
+template <class T>
+FieldRow<T>& FieldRow<T>::Group(QGroupBox*& out, const QString& objectName)
+{
+    group->setObjectName(objectName);
+    out = group;
+    return *this;
+}
 
 } // namespace framework

@@ -7,11 +7,6 @@
 #include "modules/addresses/display_name.h"
 #include "platform/mail_handoff.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,15 +15,6 @@ TfrmCAdresarPridaj::MailSender& mailSender()
 {
     static TfrmCAdresarPridaj::MailSender sender;
     return sender;
-}
-
-TIBEdit* textField(const QString& name, QWidget* parent)
-{
-    auto* e = new TIBEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(50);
-    e->setMinimumWidth(320);
-    return e;
 }
 
 } // namespace
@@ -48,37 +34,14 @@ TfrmCAdresarPridaj::TfrmCAdresarPridaj(fb::Database& db, QWidget* parent)
                  u"TELEFON=:TELEFON,EMAIL=:EMAIL,POZNAMKA=:POZNAMKA,"_s,
                  u"NAZOV_UPLNY=:NAZOV_UPLNY where JEDIN=:JEDIN"_s};
 
-    // Created in tab order.
-    eDBMeno = textField(u"eDBMeno"_s, this);
-    eDBMeno->setRequired(true);
-    CheckUnique(eDBMeno, u"meno"_s);
-    eDBUlica = textField(u"eDBUlica"_s, this);
-    eDBMesto = textField(u"eDBMesto"_s, this);
-    eDBTelefon = textField(u"eDBTelefon"_s, this);
-    eDBEmail = textField(u"eDBEmail"_s, this);
-    eDBEmail->setButtonVisible(true);
+    eDBMeno = AddText(u"eDBMeno"_s, u"Meno:"_s, u"MENO"_s, 50).Unique().Width(320);
+    eDBUlica = AddText(u"eDBUlica"_s, u"Ulica:"_s, u"ULICA"_s, 50).Width(320);
+    eDBMesto = AddText(u"eDBMesto"_s, u"Mesto:"_s, u"MESTO"_s, 50).Width(320);
+    eDBTelefon = AddText(u"eDBTelefon"_s, u"Telefón:"_s, u"TELEFON"_s, 50).Width(320);
+    eDBEmail = AddText(u"eDBEmail"_s, u"e-mail:"_s, u"EMAIL"_s, 50).Width(320).Set(&TIBEdit::setButtonVisible, true);
     eDBEmail->OnButtonClick = [this](QObject*) { eDBEmailButtonClick(); };
-
-    AddRow(u"Meno:"_s, eDBMeno);
-    AddRow(u"Ulica:"_s, eDBUlica);
-    AddRow(u"Mesto:"_s, eDBMesto);
-    AddRow(u"Telefón:"_s, eDBTelefon);
-    AddRow(u"e-mail:"_s, eDBEmail);
-
-    eDBPoznamka = new TIBMemo;
-    eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
-    gbPoznamka = AddMemoGroup(u"&Poznámka:"_s, eDBPoznamka);
-    gbPoznamka->setObjectName(u"gbPoznamka"_s);
-
-    Bind(u"MENO"_s, eDBMeno);
-    Bind(u"ULICA"_s, eDBUlica);
-    Bind(u"MESTO"_s, eDBMesto);
-    Bind(u"TELEFON"_s, eDBTelefon);
-    Bind(u"EMAIL"_s, eDBEmail);
-    Bind(u"POZNAMKA"_s, eDBPoznamka);
+    eDBPoznamka = AddMemo(u"eDBPoznamka"_s, u"&Poznámka:"_s, u"POZNAMKA"_s).Group(gbPoznamka, u"gbPoznamka"_s);
     BindValue(u"NAZOV_UPLNY"_s, [this] { return QVariant(VratNazovUplny()); });
-    ValidationOrder = {eDBMeno, eDBUlica, eDBMesto, eDBTelefon, eDBEmail};
-    TabOrder({eDBMeno, eDBUlica, eDBMesto, eDBTelefon, eDBEmail, eDBPoznamka});
     NameField = eDBMeno;
 }
 

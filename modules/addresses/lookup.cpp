@@ -41,18 +41,12 @@ framework::LookupSource AdresarLookup(fb::Database& db)
     return s;
 }
 
-CustomerRow AddCustomerRow(framework::EntryForm& form, fb::Database& db, const QString& caption)
+framework::FieldRow<TIBComboBox> AddCustomerRow(framework::EntryForm& form, fb::Database& db,
+                                                const QString& caption)
 {
-    CustomerRow row;
-    row.combo = CustomerCombo(db, &form, 75);
-    row.combo->setObjectName(QStringLiteral("eDBAdresar"));
-    row.combo->setRequired(true);
-    row.combo->setMinimumWidth(420);
-    row.button = form.AddPickButton();
-    row.button->setObjectName(QStringLiteral("btnDBAdresar"));
-    row.label = form.AddRow(caption, row.combo, row.button);
-    row.lookup = form.AddLookup(row.combo, row.button, AdresarLookup(db));
-    return row;
+    return form.AddLookupRow(u"eDBAdresar"_s, caption, u"ADRESAR"_s, CustomerCombo(db, &form, 75), AdresarLookup(db))
+        .Required()
+        .Width(420);
 }
 
 } // namespace modules

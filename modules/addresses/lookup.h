@@ -4,18 +4,13 @@
 // form or a filter, and the lookup that picks a customer from the address
 // book or adds the one the user typed.
 //
-//   const modules::CustomerRow row = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
+//   eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
 
+#include "framework/forms/entry_form.h"
 #include "framework/forms/lookup_field.h"
 
-class QLabel;
-class QToolButton;
 class QWidget;
 class TIBComboBox;
-
-namespace framework {
-class EntryForm;
-}
 
 namespace fb {
 class Database;
@@ -32,14 +27,9 @@ TIBComboBox* CustomerCombo(fb::Database& db, QWidget* parent, int maxLength);
 framework::LookupSource AdresarLookup(fb::Database& db);
 
 // The customer row of an entry form: a required customer combo box
-// ("eDBAdresar"), its pick button ("btnDBAdresar") and the address-book
-// lookup behind both, under caption.
-struct CustomerRow {
-    TIBComboBox* combo = nullptr;
-    QToolButton* button = nullptr;
-    framework::LookupField* lookup = nullptr;
-    QLabel* label = nullptr;
-};
-CustomerRow AddCustomerRow(framework::EntryForm& form, fb::Database& db, const QString& caption);
+// ("eDBAdresar") bound to ADRESAR, its pick button ("btnDBAdresar") and the
+// address-book lookup behind both, under caption.
+framework::FieldRow<TIBComboBox> AddCustomerRow(framework::EntryForm& form, fb::Database& db,
+                                                const QString& caption);
 
 } // namespace modules

@@ -48,10 +48,7 @@ void CaseForm::AddCaseRows(CaseRows rows)
     if (r.afterType)
         r.afterType();
 
-    const CustomerRow customer = AddCustomerRow(*this, database(), u"Zákazník:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
+    eDBAdresar = AddCustomerRow(*this, database(), u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
 
     eDBPredmet = framework::DistinctValuesCombo(database(), Table, u"predmet"_s, 75, {}, this);
     eDBPredmet->setObjectName(u"eDBPredmet"_s);
@@ -108,7 +105,6 @@ void CaseForm::AddCaseRows(CaseRows rows)
     Bind(u"DATUM"_s, eDBDatum);
     Bind(u"DATUM_PREDPOKLADANY"_s, eDBDatumPredpokladany);
     Bind(u"TYP"_s, eDBTyp);
-    Bind(u"ADRESAR"_s, eDBAdresar);
     BindText(u"PREDMET"_s, eDBPredmet, 75);
     Bind(u"PRISLUSENSTVO"_s, eDBPrislusenstvo, 75);
     Bind(u"CISLO"_s, eDBCislo, 75);

@@ -3,8 +3,6 @@
 #include "controls/currency_edit.h"
 #include "controls/validated_edit.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -21,37 +19,15 @@ TfrmCPostaZnackyPridaj::TfrmCPostaZnackyPridaj(fb::Database& db, QWidget* parent
     UpdateSql = {u"UPDATE posta_znacky SET NAZOV=:NAZOV,SKRATKA=:SKRATKA,"_s,
                  u"LEHOTA=:LEHOTA WHERE JEDIN=:JEDIN"_s};
 
-    eDBSkratka = UniqueField(u"eDBSkratka"_s, u"skratka"_s, 5);
-    eDBSkratka->setCharCase(ecUpperCase);
-    eDBSkratka->setMaximumWidth(90);
-    eDBNazov = UniqueField(u"eDBNazov"_s, u"nazov"_s, 25);
-    eDBNazov->setMinimumWidth(260);
-
+    eDBSkratka = AddText(u"eDBSkratka"_s, u"Skratka:"_s, u"SKRATKA"_s, 5)
+                     .Unique()
+                     .Set(&TIBEdit::setCharCase, ecUpperCase)
+                     .Set(&QWidget::setMaximumWidth, 90);
+    eDBNazov = AddText(u"eDBNazov"_s, u"Názov:"_s, u"NAZOV"_s, 25).Unique().Width(260);
     // A period in whole years; a negative one would date the shredding before the post.
-    eDBLehota = new TIBCurrencyEdit(this);
-    eDBLehota->setObjectName(u"eDBLehota"_s);
-    eDBLehota->setDecimals(0);
-    eDBLehota->setMaxLength(3);
-    eDBLehota->MaxValue = 999;
-    eDBLehota->AllowZero = true;
-    eDBLehota->AllowNegative = false;
-    eDBLehota->setRequired(true);
-    eDBLehota->setMaximumWidth(70);
-    auto* lehota = new QWidget(this);
-    auto* row = new QHBoxLayout(lehota);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(eDBLehota);
-    row->addWidget(new QLabel(u"zadajte v rokoch"_s, lehota));
-    row->addStretch();
-
-    AddRow(u"Skratka:"_s, eDBSkratka);
-    AddRow(u"Názov:"_s, eDBNazov);
-    AddRow(u"Lehota skartácie:"_s, lehota)->setBuddy(eDBLehota);
-
-    Bind(u"SKRATKA"_s, eDBSkratka);
-    Bind(u"NAZOV"_s, eDBNazov);
-    Bind(u"LEHOTA"_s, eDBLehota);
+    AddLine(u"Lehota skartácie:"_s, [&] {
+        eDBLehota = AddWholeNumber(u"eDBLehota"_s, {}, u"LEHOTA"_s, 3, 999).Required();
+    }, u"zadajte v rokoch"_s);
     ValidationOrder = {eDBNazov, eDBSkratka, eDBLehota};
-    TabOrder({eDBSkratka, eDBNazov, eDBLehota});
     NameField = eDBNazov;
 }

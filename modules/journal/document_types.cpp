@@ -38,17 +38,11 @@ TfrmCDruhyDokladovPridaj::TfrmCDruhyDokladovPridaj(fb::Database& db, QWidget* pa
     InsertSql = {u"insert into druhy_dokladov (jedin,skratka,nazov)"_s, u"VALUES (:JEDIN,:SKRATKA,:NAZOV)"_s};
     UpdateSql = {u"UPDATE druhy_dokladov SET NAZOV=:NAZOV,SKRATKA=:SKRATKA"_s, u"WHERE JEDIN=:JEDIN"_s};
 
-    eDBSkratka = UniqueField(u"eDBSkratka"_s, u"skratka"_s, 5);
-    eDBSkratka->setCharCase(ecUpperCase);
-    eDBSkratka->setMinimumWidth(80);
-    eDBNazov = UniqueField(u"eDBNazov"_s, u"nazov"_s, 25);
-    eDBNazov->setMinimumWidth(240);
-    AddRow(u"Skratka:"_s, eDBSkratka);
-    AddRow(u"Názov:"_s, eDBNazov);
-
-    Bind(u"SKRATKA"_s, eDBSkratka);
-    Bind(u"NAZOV"_s, eDBNazov);
+    eDBSkratka = AddText(u"eDBSkratka"_s, u"Skratka:"_s, u"SKRATKA"_s, 5)
+                     .Unique()
+                     .Set(&TIBEdit::setCharCase, ecUpperCase)
+                     .Width(80);
+    eDBNazov = AddText(u"eDBNazov"_s, u"Názov:"_s, u"NAZOV"_s, 25).Unique().Width(240);
     ValidationOrder = {eDBNazov, eDBSkratka};
-    TabOrder({eDBSkratka, eDBNazov});
     NameField = eDBNazov;
 }

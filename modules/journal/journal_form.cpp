@@ -13,9 +13,7 @@
 #include "platform/fb/query.h"
 
 #include <QDate>
-#include <QGroupBox>
 #include <QLabel>
-#include <QToolButton>
 
 #include <utility>
 
@@ -30,18 +28,11 @@ constexpr int kAmountDropped = 1064;
 // "Zadajte sumu príjmu alebo výdaja. …"
 constexpr int kNoAmount = 1065;
 
-TIBCurrencyEdit* amountField(const QString& name, QWidget* parent)
+// A cash book takes amounts received or paid, never below zero, and no more
+// than the column holds.
+framework::FieldRow<TIBCurrencyEdit> amountField(framework::FieldRow<TIBCurrencyEdit> row)
 {
-    auto* e = new TIBCurrencyEdit(parent);
-    e->setObjectName(name);
-    e->setDecimals(2);
-    e->setMaxLength(14);
-    e->setMoneyColor(true);
-    // A cash book takes amounts received or paid, never below zero, and no
-    // more than the column holds.
-    e->AllowNegative = false;
-    e->MaxValue = TfrmEDennikPridaj::kMaxAmount;
-    return e;
+    return row.NoNegative().Set(&TIBCurrencyEdit::setMoneyColor, true);
 }
 
 } // namespace
@@ -66,55 +57,32 @@ TfrmEDennikPridaj::TfrmEDennikPridaj(fb::Database& db, QWidget* parent)
                  u"CLENENIE=:CLENENIE,POPIS=:POPIS,PRIJEM=:PRIJEM,"_s,
                  u"VYDAJ=:VYDAJ,POZNAMKA=:POZNAMKA WHERE JEDIN=:JEDIN"_s};
 
-    eDBDruhDokladu = modules::journal::DruhDokladuCombo(db, this);
-    eDBDruhDokladu->setObjectName(u"eDBDruhDokladu"_s);
-    eDBDruhDokladu->setRequired(true);
-    eDBDruhDokladu->setMinimumWidth(260);
-    btnDBDruhDokladu = AddPickButton();
-    btnDBDruhDokladu->setObjectName(u"btnDBDruhDokladu"_s);
-    AddRow(u"Druh dokladu:"_s, eDBDruhDokladu, btnDBDruhDokladu);
-    lookupDruhDokladu = AddLookup(eDBDruhDokladu, btnDBDruhDokladu, modules::journal::DruhyDokladovLookup(db));
-
-    eDBDatum = new TIBDate(this);
-    eDBDatum->setObjectName(u"eDBDatum"_s);
-    eDBDatum->setRequired(true);
-    AddRow(u"Dátum:"_s, eDBDatum);
-
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Partner:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
-
-    eDBAdresar2 = modules::CustomerCombo(db, this, 75);
-    eDBAdresar2->setObjectName(u"eDBAdresar2"_s);
-    eDBAdresar2->setMinimumWidth(420);
-    btnDBAdresar2 = AddPickButton();
-    btnDBAdresar2->setObjectName(u"btnDBAdresar2"_s);
-    AddRow(u"Sprostredkovateľ:"_s, eDBAdresar2, btnDBAdresar2);
-    lookupAdresar2 = AddLookup(eDBAdresar2, btnDBAdresar2, modules::AdresarLookup(db));
-
-    eDBClenenie = modules::journal::ClenenieCombo(db, this, true);
-    eDBClenenie->setObjectName(u"eDBClenenie"_s);
-    eDBClenenie->setRequired(true);
-    eDBClenenie->setMinimumWidth(260);
-    btnDBClenenie = AddPickButton();
-    btnDBClenenie->setObjectName(u"btnDBClenenie"_s);
-    AddRow(u"Členenie:"_s, eDBClenenie, btnDBClenenie);
-    lookupClenenie = AddLookup(eDBClenenie, btnDBClenenie, modules::journal::ClenenieLookup(db));
+    using namespace modules::journal;
+    eDBDruhDokladu = AddLookupRow(u"eDBDruhDokladu"_s, u"Druh dokladu:"_s, u"DRUH_DOKLADU"_s, DruhDokladuCombo(db, this),
+                                  DruhyDokladovLookup(db))
+                         .Required()
+                         .Width(260)
+                         .Button(btnDBDruhDokladu)
+                         .Lookup(lookupDruhDokladu);
+    eDBDatum = AddDate(u"eDBDatum"_s, u"Dátum:"_s, u"DATUM"_s).Required();
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Partner:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
+    eDBAdresar2 = AddLookupRow(u"eDBAdresar2"_s, u"Sprostredkovateľ:"_s, u"ADRESAR2"_s,
+                               modules::CustomerCombo(db, this, 75), modules::AdresarLookup(db))
+                      .Width(420)
+                      .Button(btnDBAdresar2)
+                      .Lookup(lookupAdresar2);
+    eDBClenenie = AddLookupRow(u"eDBClenenie"_s, u"Členenie:"_s, u"CLENENIE"_s, ClenenieCombo(db, this, true),
+                               ClenenieLookup(db))
+                      .Required()
+                      .Width(260)
+                      .Button(btnDBClenenie)
+                      .Lookup(lookupClenenie);
     // Nothing is added to these two lists from here: a name they do not hold is an error.
     eDBDruhDokladu->SNotFoundErrorText = 1019;
     eDBClenenie->SNotFoundErrorText = 1019;
-
-    eDBPopis = new TIBEdit(this);
-    eDBPopis->setObjectName(u"eDBPopis"_s);
-    eDBPopis->setMaxLength(50);
-    eDBPopis->setMinimumWidth(360);
-    AddRow(u"Popis:"_s, eDBPopis);
-
-    eDBPrijem = amountField(u"eDBPrijem"_s, this);
-    lblPrijem = AddRow(u"Príjem"_s, eDBPrijem);
-    eDBVydaj = amountField(u"eDBVydaj"_s, this);
-    lblVydaj = AddRow(u"Výdaj"_s, eDBVydaj);
+    eDBPopis = AddText(u"eDBPopis"_s, u"Popis:"_s, u"POPIS"_s, 50).Width(360);
+    eDBPrijem = amountField(AddAmount(u"eDBPrijem"_s, u"Príjem"_s, {}, kMaxAmount)).Label(lblPrijem);
+    eDBVydaj = amountField(AddAmount(u"eDBVydaj"_s, u"Výdaj"_s, {}, kMaxAmount)).Label(lblVydaj);
     for (QWidget* w : {static_cast<QWidget*>(lblPrijem), static_cast<QWidget*>(eDBPrijem),
                        static_cast<QWidget*>(lblVydaj), static_cast<QWidget*>(eDBVydaj)}) {
         // The form keeps its size while an amount comes and goes.
@@ -123,24 +91,11 @@ TfrmEDennikPridaj::TfrmEDennikPridaj(fb::Database& db, QWidget* parent)
         w->setSizePolicy(p);
     }
 
-    eDBPoznamka = new TIBMemo;
-    eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
-    gbPoznamka = AddMemoGroup(u"&Poznámka:"_s, eDBPoznamka);
-    gbPoznamka->setObjectName(u"gbPoznamka"_s);
-
-    Bind(u"DRUH_DOKLADU"_s, eDBDruhDokladu);
-    Bind(u"DATUM"_s, eDBDatum);
-    Bind(u"ADRESAR"_s, eDBAdresar);
-    Bind(u"ADRESAR2"_s, eDBAdresar2);
-    Bind(u"CLENENIE"_s, eDBClenenie);
-    Bind(u"POPIS"_s, eDBPopis);
-    Bind(u"POZNAMKA"_s, eDBPoznamka);
+    eDBPoznamka = AddMemo(u"eDBPoznamka"_s, u"&Poznámka:"_s, u"POZNAMKA"_s).Group(gbPoznamka, u"gbPoznamka"_s);
     // Read in RecordRead; written only while shown.
     BindValue(u"PRIJEM"_s, [this] { return amount(eDBPrijem); });
     BindValue(u"VYDAJ"_s, [this] { return amount(eDBVydaj); });
     ValidationOrder = {eDBPopis, eDBAdresar, eDBAdresar2, eDBDruhDokladu, eDBDatum, eDBClenenie, eDBPrijem, eDBVydaj};
-    TabOrder({eDBDruhDokladu, eDBDatum, eDBAdresar, eDBAdresar2, eDBClenenie, eDBPopis, eDBPrijem, eDBVydaj,
-              eDBPoznamka});
 
     eDBClenenie->OnChange = [this](QObject*) { eDBClenenieChange(); };
     eDBClenenie->OnExit = [this](QObject*) {

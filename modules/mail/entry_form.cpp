@@ -15,49 +15,19 @@
 #include "platform/fb/query.h"
 
 #include <QDate>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-TIBCurrencyEdit* wholeNumber(const QString& name, int digits, double maxValue, QWidget* parent)
-{
-    auto* e = new TIBCurrencyEdit(parent);
-    e->setObjectName(name);
-    e->setDecimals(0);
-    e->setMaxLength(digits);
-    e->MaxValue = maxValue;
-    e->AllowNegative = false;
-    e->setFixedWidth(16 + 11 * digits);
-    return e;
-}
-
 // A text-history combo over one column of the mail book: any text is taken.
 // The texts used so far are read along the column's index.
-TIBComboBox* history(fb::Database& db, const QString& name, const QString& column, int length, QWidget* parent)
+TIBComboBox* history(fb::Database& db, const QString& column, int length, QWidget* parent)
 {
     TIBComboBox* c = framework::IndexedValuesCombo(db, u"posta"_s, column, length, parent);
-    c->setObjectName(name);
     c->setMinimumWidth(260);
     return c;
-}
-
-// A row: the control, then a note after it.
-QWidget* withNote(QWidget* control, const QString& note, QWidget* parent)
-{
-    auto* w = new QWidget(parent);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    control->setParent(w);
-    row->addWidget(control);
-    if (!note.isEmpty())
-        row->addWidget(new QLabel(note, w));
-    row->addStretch();
-    return w;
 }
 
 bool hasText(const TIBComboBox* c)
@@ -97,117 +67,55 @@ TfrmEPostaPridaj::TfrmEPostaPridaj(fb::Database& db, QWidget* parent)
                  u"NASE_ODDELENIE=:NASE_ODDELENIE,ZAEVIDOVAL=:ZAEVIDOVAL,"_s,
                  u"SKARTOVANY=:SKARTOVANY WHERE JEDIN=:JEDIN"_s};
 
-    // Year / number on one row.
-    auto* rokCislo = new QWidget(this);
-    eDBRok = wholeNumber(u"eDBRok"_s, 4, 9999, rokCislo);
-    eDBRok->setRequired(true);
-    eDBCislo = wholeNumber(u"eDBCislo"_s, 6, 0, rokCislo);
-    eDBCislo->setRequired(true);
-    auto* rc = new QHBoxLayout(rokCislo);
-    rc->setContentsMargins(0, 0, 0, 0);
-    rc->addWidget(eDBRok);
-    rc->addWidget(new QLabel(u"/"_s, rokCislo));
-    rc->addWidget(eDBCislo);
-    rc->addStretch();
-    AddRow(u"Rok / p.č.:"_s, rokCislo)->setBuddy(eDBRok);
-
-    eDBZaevidoval = history(db, u"eDBZaevidoval"_s, u"zaevidoval"_s, 75, this);
-    lblZaevidoval = AddRow(u"Zaevidoval:"_s, eDBZaevidoval);
-
-    eDBDruhPosty = framework::ValueListCombo(db, u"druh_posty"_s, {}, 50, this);
-    eDBDruhPosty->setObjectName(u"eDBDruhPosty"_s);
-    eDBDruhPosty->setRequired(true);
-    AddRow(u"Druh pošty:"_s, eDBDruhPosty);
-
-    eDBSposobOdoslania = history(db, u"eDBSposobOdoslania"_s, u"sposob_odoslania"_s, 25, this);
-    lblSposobOdoslania = AddRow(u"Spôsob odoslania:"_s, eDBSposobOdoslania);
-
-    eDBPostaZnacka = modules::FilingMarkCombo(db, this);
-    eDBPostaZnacka->setObjectName(u"eDBPostaZnacka"_s);
-    eDBPostaZnacka->setRequired(true);
-    btnDBPostaZnacka = AddPickButton(u"Výber zo zoznamu ukladacích značiek"_s);
-    btnDBPostaZnacka->setObjectName(u"btnDBPostaZnacka"_s);
-    AddRow(u"Ukladacia značka:"_s, eDBPostaZnacka, btnDBPostaZnacka);
-    lookupPostaZnacka = AddLookup(eDBPostaZnacka, btnDBPostaZnacka, modules::PostaZnackyLookup(db));
+    AddLine(u"Rok / p.č.:"_s, [&] {
+        eDBRok = AddWholeNumber(u"eDBRok"_s, {}, u"ROK"_s, 4, 9999).Required();
+        eDBCislo = AddWholeNumber(u"eDBCislo"_s, u"/"_s, u"CISLO"_s, 6, 0).Required();
+    });
+    eDBZaevidoval = AddTextCombo(u"eDBZaevidoval"_s, u"Zaevidoval:"_s, u"ZAEVIDOVAL"_s,
+                                 history(db, u"zaevidoval"_s, 75, this), 75)
+                        .Label(lblZaevidoval);
+    eDBDruhPosty = AddValueList(u"eDBDruhPosty"_s, u"Druh pošty:"_s, u"DRUH_POSTY"_s, u"druh_posty"_s, 50).Required();
+    eDBSposobOdoslania = AddTextCombo(u"eDBSposobOdoslania"_s, u"Spôsob odoslania:"_s, u"SPOSOB_ODOSLANIA"_s,
+                                      history(db, u"sposob_odoslania"_s, 25, this), 25)
+                             .Label(lblSposobOdoslania);
+    eDBPostaZnacka = AddLookupRow(u"eDBPostaZnacka"_s, u"Ukladacia značka:"_s, u"POSTA_ZNACKA"_s,
+                                  modules::FilingMarkCombo(db, this), modules::PostaZnackyLookup(db),
+                                  u"Výber zo zoznamu ukladacích značiek"_s)
+                         .Required()
+                         .Button(btnDBPostaZnacka)
+                         .Lookup(lookupPostaZnacka);
     // Marks are not added from here: a text naming none is the plain "not in the list".
     eDBPostaZnacka->SNotFoundErrorText = 1019;
-
-    eDBDatum = new TIBDate(this);
-    eDBDatum->setObjectName(u"eDBDatum"_s);
-    eDBDatum->setRequired(true);
-    AddRow(u"Dátum:"_s, eDBDatum);
-
-    eDBLehotaSkartacie = wholeNumber(u"eDBLehotaSkartacie"_s, 3, 9999, nullptr);
-    eDBLehotaSkartacie->setRequired(true);
-    AddRow(u"Lehota skartácie:"_s, withNote(eDBLehotaSkartacie, u"rokov"_s, this))->setBuddy(eDBLehotaSkartacie);
-
-    eDBDatumSkartacie = new TIBDate(this);
-    eDBDatumSkartacie->setObjectName(u"eDBDatumSkartacie"_s);
-    eDBDatumSkartacie->setRequired(true);
-    eDBDatumSkartacie->setReadOnly(true);
-    eDBDatumSkartacie->setFocusPolicy(Qt::ClickFocus);
-    AddRow(u"Dátum skartácie:"_s, eDBDatumSkartacie);
-
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
-    lblAdresar = customer.label;
-
-    eDBOddelenie = new TIBEdit(this);
-    eDBOddelenie->setObjectName(u"eDBOddelenie"_s);
-    eDBOddelenie->setMaxLength(75);
-    AddRow(u"Oddelenie:"_s, eDBOddelenie);
-
-    eDBPopis = new TIBEdit(this);
-    eDBPopis->setObjectName(u"eDBPopis"_s);
-    eDBPopis->setMaxLength(75);
-    eDBPopis->setRequired(true);
-    AddRow(u"Popis:"_s, eDBPopis);
-
-    eDBRegistraturnaZnacka = history(db, u"eDBRegistraturnaZnacka"_s, u"registraturna_znacka"_s, 25, this);
-    eDBRegistraturnaZnacka->setRequired(true);
-    AddRow(u"Registratúrna značka:"_s, eDBRegistraturnaZnacka);
-
-    eDBNaseOddelenie = history(db, u"eDBNaseOddelenie"_s, u"nase_oddelenie"_s, 75, this);
-    lblNaseOddelenie = AddRow(u"Naše oddelenie:"_s, eDBNaseOddelenie);
-
-    eDBPoznamka = new TIBMemo;
-    eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
-    AddMemoGroup(u"Poznámka:"_s, eDBPoznamka, 70);
-
-    eDBStavOdoslania = framework::ValueListCombo(db, u"stav_odoslania"_s, {}, 50, this);
-    eDBStavOdoslania->setObjectName(u"eDBStavOdoslania"_s);
-    lblStavOdoslania = AddRow(u"Stav odoslania:"_s, eDBStavOdoslania);
-
-    eDBSkartovany = new TIBCheckBox(this);
-    eDBSkartovany->setObjectName(u"eDBSkartovany"_s);
-    AddRow(u"Skartovaný záznam:"_s, eDBSkartovany);
-
-    Bind(u"ROK"_s, eDBRok);
-    Bind(u"CISLO"_s, eDBCislo);
-    BindText(u"ZAEVIDOVAL"_s, eDBZaevidoval, 75);
-    Bind(u"DRUH_POSTY"_s, eDBDruhPosty);
-    BindText(u"SPOSOB_ODOSLANIA"_s, eDBSposobOdoslania, 25);
-    Bind(u"POSTA_ZNACKA"_s, eDBPostaZnacka);
-    Bind(u"DATUM"_s, eDBDatum);
-    Bind(u"LEHOTA_SKARTACIE"_s, eDBLehotaSkartacie);
-    Bind(u"DATUM_SKARTACIE"_s, eDBDatumSkartacie);
-    Bind(u"ADRESAR"_s, eDBAdresar);
-    Bind(u"ODDELENIE"_s, eDBOddelenie);
-    Bind(u"POPIS"_s, eDBPopis);
-    BindText(u"REGISTRATURNA_ZNACKA"_s, eDBRegistraturnaZnacka, 25);
-    BindText(u"NASE_ODDELENIE"_s, eDBNaseOddelenie, 75);
-    Bind(u"POZNAMKA"_s, eDBPoznamka);
-    Bind(u"STAV_ODOSLANIA"_s, eDBStavOdoslania);
-    Bind(u"SKARTOVANY"_s, eDBSkartovany);
+    eDBDatum = AddDate(u"eDBDatum"_s, u"Dátum:"_s, u"DATUM"_s).Required();
+    AddLine(u"Lehota skartácie:"_s, [&] {
+        eDBLehotaSkartacie = AddWholeNumber(u"eDBLehotaSkartacie"_s, {}, u"LEHOTA_SKARTACIE"_s, 3, 9999).Required();
+    }, u"rokov"_s);
+    eDBDatumSkartacie = AddDate(u"eDBDatumSkartacie"_s, u"Dátum skartácie:"_s, u"DATUM_SKARTACIE"_s)
+                            .Required()
+                            .ReadOnly()
+                            .Focus(Qt::ClickFocus);
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s)
+                     .Button(btnDBAdresar)
+                     .Lookup(lookupAdresar)
+                     .Label(lblAdresar);
+    eDBOddelenie = AddText(u"eDBOddelenie"_s, u"Oddelenie:"_s, u"ODDELENIE"_s, 75);
+    eDBPopis = AddText(u"eDBPopis"_s, u"Popis:"_s, u"POPIS"_s, 75).Required();
+    eDBRegistraturnaZnacka = AddTextCombo(u"eDBRegistraturnaZnacka"_s, u"Registratúrna značka:"_s,
+                                          u"REGISTRATURNA_ZNACKA"_s,
+                                          history(db, u"registraturna_znacka"_s, 25, this), 25)
+                                 .Required();
+    eDBNaseOddelenie = AddTextCombo(u"eDBNaseOddelenie"_s, u"Naše oddelenie:"_s, u"NASE_ODDELENIE"_s,
+                                    history(db, u"nase_oddelenie"_s, 75, this), 75)
+                           .Label(lblNaseOddelenie);
+    eDBPoznamka = AddMemo(u"eDBPoznamka"_s, u"Poznámka:"_s, u"POZNAMKA"_s, 70);
+    eDBStavOdoslania = AddValueList(u"eDBStavOdoslania"_s, u"Stav odoslania:"_s, u"STAV_ODOSLANIA"_s,
+                                    u"stav_odoslania"_s, 50)
+                           .Label(lblStavOdoslania);
+    eDBSkartovany = AddCheck(u"eDBSkartovany"_s, u"Skartovaný záznam:"_s, u"SKARTOVANY"_s);
 
     ValidationOrder = {eDBOddelenie, eDBAdresar, eDBDruhPosty, eDBRok, eDBCislo, eDBDatum, eDBPostaZnacka,
                        eDBLehotaSkartacie, eDBDatumSkartacie, eDBPopis, eDBRegistraturnaZnacka, eDBStavOdoslania,
                        eDBNaseOddelenie, eDBZaevidoval, eDBSposobOdoslania};
-    TabOrder({eDBRok, eDBCislo, eDBZaevidoval, eDBDruhPosty, eDBSposobOdoslania, eDBPostaZnacka, eDBDatum,
-              eDBLehotaSkartacie, eDBDatumSkartacie, eDBAdresar, eDBOddelenie, eDBPopis, eDBRegistraturnaZnacka,
-              eDBNaseOddelenie, eDBPoznamka, eDBStavOdoslania, eDBSkartovany});
 
     eDBRok->OnExit = [this](QObject*) {
         if (Tag == framework::emAdd)

@@ -11,12 +11,8 @@
 #include "platform/fb/query.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -34,55 +30,27 @@ TfrmEObjednavkyPridaj::TfrmEObjednavkyPridaj(fb::Database& db, QWidget* parent)
     UpdateSql = {u"UPDATE OBJEDNAVKY SET ADRESAR=:ADRESAR,STAV=:STAV,TYP=:TYP,"_s,
                  u"COMPUTER_NAME=:COMPUTER_NAME,POPIS=:POPIS"_s, u"WHERE JEDIN=:JEDIN"_s};
 
-    eDBTyp = modules::orders::TypCombo(db, this);
-    eDBTyp->setObjectName(u"eDBTyp"_s);
-    eDBTyp->setRequired(true);
-    AddRow(u"Typ:"_s, eDBTyp);
-
-    pnlDatum = new QWidget(this);
-    eDBDatum = new TIBDate(pnlDatum);
-    eDBDatum->setObjectName(u"eDBDatum"_s);
-    eDBDatum->setReadOnly(true);
-    eDBCas = new TIBTime(pnlDatum);
-    eDBCas->setObjectName(u"eDBCas"_s);
-    eDBCas->setReadOnly(true);
-    auto* datum = new QHBoxLayout(pnlDatum);
-    datum->setContentsMargins(0, 0, 0, 0);
-    datum->addWidget(eDBDatum);
-    datum->addWidget(eDBCas);
-    datum->addStretch();
-    lblDatum = AddRow(u"Dátum, čas:"_s, pnlDatum);
-
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
-
-    eDBPopis = new TIBMemo;
-    eDBPopis->setObjectName(u"eDBPopis"_s);
-    gbPopis = AddMemoGroup(u" Popis:                                 (Ctrl+Enter=nový riadok) "_s, eDBPopis, 110, false);
-    gbPopis->setObjectName(u"gbPopis"_s);
-
-    eDBStav = modules::orders::StavCombo(db, this, false);
-    eDBStav->setObjectName(u"eDBStav"_s);
-    eDBStav->setRequired(true);
-    AddRow(u"Stav:"_s, eDBStav);
+    eDBTyp = AddTextCombo(u"eDBTyp"_s, u"Typ:"_s, u"TYP"_s, modules::orders::TypCombo(db, this), 25).Required();
+    const framework::LineRow datum = AddLine(u"Dátum, čas:"_s, [&] {
+        eDBDatum = AddDate(u"eDBDatum"_s, {}, u"DATUM"_s).ReadOnly();
+        eDBCas = AddTime(u"eDBCas"_s, {}, u"DATUM"_s).ReadOnly();
+    });
+    lblDatum = datum.label;
+    pnlDatum = datum.panel;
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
+    eDBPopis = AddMemo(u"eDBPopis"_s, u" Popis:                                 (Ctrl+Enter=nový riadok) "_s,
+                       u"POPIS"_s, 110, false)
+                   .Group(gbPopis, u"gbPopis"_s);
+    eDBStav = AddCombo(u"eDBStav"_s, u"Stav:"_s, u"STAV"_s, modules::orders::StavCombo(db, this, false)).Required();
 
     lblPC = new QLabel(this);
     lblPC->setObjectName(u"lblPC"_s);
     Body()->addWidget(lblPC, Body()->rowCount(), 0, 1, 3);
 
-    BindText(u"TYP"_s, eDBTyp, 25);
-    Bind(u"DATUM"_s, eDBDatum);
-    Bind(u"DATUM"_s, eDBCas);
-    Bind(u"ADRESAR"_s, eDBAdresar);
-    Bind(u"POPIS"_s, eDBPopis);
-    Bind(u"STAV"_s, eDBStav);
     // Every save records the workstation that made it.
     BindValue(u"COMPUTER_NAME"_s, [this] { return QVariant(ComputerName.left(15)); });
     HiddenWhenAdding = {lblDatum, pnlDatum};
     ValidationOrder = {eDBAdresar, eDBTyp, eDBDatum, eDBStav};
-    TabOrder({eDBTyp, eDBDatum, eDBCas, eDBAdresar, eDBPopis, eDBStav});
 }
 
 void TfrmEObjednavkyPridaj::ClearAll()

@@ -38,40 +38,13 @@ TfrmEVyrobneCislaPridaj::TfrmEVyrobneCislaPridaj(fb::Database& db, QWidget* pare
     UpdateSql = {u"UPDATE vyrobne_cisla SET DATUM=:DATUM,ADRESAR=:ADRESAR,"_s,
                  u"TYP=:TYP,CISLO=:CISLO,DOKLAD_CISLO=:DOKLAD_CISLO WHERE JEDIN=:JEDIN"_s};
 
-    eDBDatum = new TIBDate(this);
-    eDBDatum->setObjectName(kDatum);
-    eDBDatum->setRequired(true);
-    AddRow(u"Dátum:"_s, eDBDatum);
-
-    eDBDokladCislo = new TIBEdit(this);
-    eDBDokladCislo->setObjectName(kDokladCislo);
-    eDBDokladCislo->setMaxLength(25);
-    AddRow(u"Doklad číslo:"_s, eDBDokladCislo);
-
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Dodávateľ:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
-
-    eDBTyp = modules::serials::TypCombo(db, this, 75);
-    eDBTyp->setObjectName(kTyp);
-    eDBTyp->setRequired(true);
-    AddRow(u"Typ:"_s, eDBTyp);
-
-    eDBCislo = new TIBEdit(this);
-    eDBCislo->setObjectName(u"eDBCislo"_s);
-    eDBCislo->setRequired(true);
-    eDBCislo->setMaxLength(75);
+    eDBDatum = AddDate(kDatum, u"Dátum:"_s, u"DATUM"_s).Required();
+    eDBDokladCislo = AddText(kDokladCislo, u"Doklad číslo:"_s, u"DOKLAD_CISLO"_s, 25);
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Dodávateľ:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
+    eDBTyp = AddTextCombo(kTyp, u"Typ:"_s, u"TYP"_s, modules::serials::TypCombo(db, this, 75)).Required();
+    eDBCislo = AddText(u"eDBCislo"_s, u"Výrobné číslo:"_s, u"CISLO"_s, 75).Required();
     eDBCislo->Trimmed = true;
-    AddRow(u"Výrobné číslo:"_s, eDBCislo);
-
-    Bind(u"DATUM"_s, eDBDatum);
-    Bind(u"ADRESAR"_s, eDBAdresar);
-    BindText(u"TYP"_s, eDBTyp);
-    Bind(u"CISLO"_s, eDBCislo);
-    Bind(u"DOKLAD_CISLO"_s, eDBDokladCislo);
     ValidationOrder = {eDBAdresar, eDBDatum, eDBTyp, eDBCislo, eDBDokladCislo};
-    TabOrder({eDBDatum, eDBDokladCislo, eDBAdresar, eDBTyp, eDBCislo});
     // A delivery repeats all but the number.
     FocusAfterNext = eDBCislo;
 }

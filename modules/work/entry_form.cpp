@@ -8,11 +8,7 @@
 #include "modules/addresses/lookup.h"
 #include "platform/fb/query.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
-#include <QToolButton>
 
 #include <cmath>
 #include <limits>
@@ -63,18 +59,6 @@ QString centsText(qint64 cents)
            + u"%1"_s.arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
-TIBCurrencyEdit* amountEdit(const QString& name, QWidget* parent)
-{
-    auto* e = new TIBCurrencyEdit(parent);
-    e->setObjectName(name);
-    e->setDecimals(2);
-    e->setMaxLength(14);
-    // Each is stored in a money column of its own: no more than it holds.
-    // (Not MinValue as the lower bound: clearing the field would set it.)
-    e->MaxValue = double(modules::work::kMaxAmountCents) / 100;
-    return e;
-}
-
 QString moneyText(qint64 cents)
 {
     const QLocale locale;
@@ -102,56 +86,26 @@ TfrmEVykonyPridaj::TfrmEVykonyPridaj(fb::Database& db, QWidget* parent)
                  u"ROZSAH=:ROZSAH,CENA_MJ=:CENA_MJ,CENA=:CENA,POPIS=:POPIS,"_s, u"POZNAMKA=:POZNAMKA"_s,
                  u"WHERE JEDIN=:JEDIN"_s};
 
-    eDBDatum = new TIBDate(this);
-    eDBDatum->setObjectName(u"eDBDatum"_s);
-    eDBDatum->setRequired(true);
-    AddRow(u"Dátum:"_s, eDBDatum);
-
-    const modules::CustomerRow customer = modules::AddCustomerRow(*this, db, u"Zákazník:"_s);
-    eDBAdresar = customer.combo;
-    btnDBAdresar = customer.button;
-    lookupAdresar = customer.lookup;
-
-    // Quantity x unit price = total, on one line.
-    auto* pnlCena = new QWidget(this);
-    eDBRozsah = amountEdit(u"eDBRozsah"_s, pnlCena);
-    // A discount is a negative unit price; an amount of work is never below zero.
-    eDBRozsah->AllowNegative = false;
-    eDBRozsah->setRequired(true);
-    eDBCenaMJ = amountEdit(u"eDBCenaMJ"_s, pnlCena);
-    eDBCenaMJ->setRequired(true);
-    eDBCena = amountEdit(u"eDBCena"_s, pnlCena);
-    // Shows any product whole, also one too large to be saved.
-    eDBCena->setMaxLength(0);
-    eDBCena->setReadOnly(true);
-    eDBCena->setFocusPolicy(Qt::NoFocus);
-    auto* cena = new QHBoxLayout(pnlCena);
-    cena->setContentsMargins(0, 0, 0, 0);
-    cena->addWidget(eDBRozsah);
-    cena->addWidget(new QLabel(u"x"_s, pnlCena));
-    cena->addWidget(eDBCenaMJ);
-    cena->addWidget(new QLabel(u"="_s, pnlCena));
-    cena->addWidget(eDBCena);
-    cena->addStretch();
-    AddRow(u"Rozsah:"_s, pnlCena)->setBuddy(eDBRozsah);
+    eDBDatum = AddDate(u"eDBDatum"_s, u"Dátum:"_s, u"DATUM"_s).Required();
+    eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
+    // Quantity x unit price = total, on one line. Each is stored in a money
+    // column of its own: no more than it holds.
+    const double most = double(modules::work::kMaxAmountCents) / 100;
+    AddLine(u"Rozsah:"_s, [&] {
+        // A discount is a negative unit price; an amount of work is never below zero.
+        eDBRozsah = AddAmount(u"eDBRozsah"_s, {}, u"ROZSAH"_s, most).NoNegative().Required();
+        eDBCenaMJ = AddAmount(u"eDBCenaMJ"_s, u"x"_s, u"CENA_MJ"_s, most).Required();
+        // Shows any product whole, also one too large to be saved.
+        eDBCena = AddAmount(u"eDBCena"_s, u"="_s, u"CENA"_s, most)
+                      .Set(&TIBCurrencyEdit::setMaxLength, 0)
+                      .ReadOnly()
+                      .Focus(Qt::NoFocus);
+    });
     eDBRozsah->OnChange = [this](QObject*) { eDBRozsahChange(); };
     eDBCenaMJ->OnChange = [this](QObject*) { eDBRozsahChange(); };
-
-    eDBPoznamka = new TIBMemo;
-    eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
-    gbPoznamka = AddMemoGroup(u"Popis:"_s, eDBPoznamka, 110);
-    gbPoznamka->setObjectName(u"gbPoznamka"_s);
-
-    Bind(u"DATUM"_s, eDBDatum);
-    Bind(u"ADRESAR"_s, eDBAdresar);
-    Bind(u"ROZSAH"_s, eDBRozsah);
-    Bind(u"CENA_MJ"_s, eDBCenaMJ);
-    Bind(u"CENA"_s, eDBCena);
-    Bind(u"POZNAMKA"_s, eDBPoznamka);
+    eDBPoznamka = AddMemo(u"eDBPoznamka"_s, u"Popis:"_s, u"POZNAMKA"_s, 110).Group(gbPoznamka, u"gbPoznamka"_s);
     // The list shows the beginning of the text; the whole of it is the note.
     Bind(u"POPIS"_s, eDBPoznamka, 75);
-    ValidationOrder = {eDBDatum, eDBAdresar, eDBRozsah, eDBCenaMJ, eDBCena};
-    TabOrder({eDBDatum, eDBAdresar, eDBRozsah, eDBCenaMJ, eDBPoznamka});
 }
 
 void TfrmEVykonyPridaj::ClearAll()
