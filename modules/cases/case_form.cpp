@@ -25,73 +25,53 @@ void CaseForm::AddCaseRows(CaseRows rows)
     m_rows = std::move(rows);
     const CaseRows& r = m_rows;
 
-    eDBDatum = new TIBDate(this);
-    eDBDatum->setObjectName(u"eDBDatum"_s);
-    eDBDatum->setRequired(true);
-    AddRow(u"Dátum:"_s, eDBDatum);
-
-    eDBDatumPredpokladany = new TIBDate(this);
-    eDBDatumPredpokladany->setObjectName(u"eDBDatumPredpokladany"_s);
-    eDBDatumPredpokladany->setRequired(true);
-    AddRow(u"Predpokladaný dátum opravy:"_s, eDBDatumPredpokladany);
-
+    eDBDatum = AddDate(u"eDBDatum"_s, u"Dátum:"_s, u"DATUM"_s).Required();
+    eDBDatumPredpokladany = AddDate(u"eDBDatumPredpokladany"_s, u"Predpokladaný dátum opravy:"_s,
+                                    u"DATUM_PREDPOKLADANY"_s)
+                                .Required();
     lblPocetDni = new QLabel(this);
     lblPocetDni->setObjectName(u"lblPocetDni"_s);
     Body()->addWidget(lblPocetDni, Body()->rowCount(), 1, 1, 2);
     pocetDni = new DayCountLabel(lblPocetDni, eDBDatum, eDBDatumPredpokladany, r.dayCountFormat,
                                  r.dayCountHidesWithoutDate, this);
-
-    eDBTyp = framework::ValueListCombo(database(), u"typ_opravy"_s, {}, 50, this);
-    eDBTyp->setObjectName(u"eDBTyp"_s);
-    eDBTyp->setRequired(true);
-    AddRow(r.typeCaption, eDBTyp);
+    eDBTyp = AddValueList(u"eDBTyp"_s, r.typeCaption, u"TYP"_s, u"typ_opravy"_s, 50).Required();
     if (r.afterType)
         r.afterType();
-
     eDBAdresar = AddCustomerRow(*this, database(), u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
-
-    eDBPredmet = framework::DistinctValuesCombo(database(), Table, u"predmet"_s, 75, {}, this);
-    eDBPredmet->setObjectName(u"eDBPredmet"_s);
-    eDBPredmet->setRequired(true);
+    eDBPredmet = AddTextCombo(u"eDBPredmet"_s, u"Výrobok:"_s, u"PREDMET"_s,
+                              framework::DistinctValuesCombo(database(), Table, u"predmet"_s, 75, {}, this), 75)
+                     .Required();
     OfferEarlierValues(eDBPredmet, r.offerEarlierProducts);
-    AddRow(u"Výrobok:"_s, eDBPredmet);
-
-    eDBPrislusenstvo = new TIBEdit(this);
-    eDBPrislusenstvo->setObjectName(u"eDBPrislusenstvo"_s);
-    eDBPrislusenstvo->setMaxLength(75);
-    AddRow(u"Príslušenstvo:"_s, eDBPrislusenstvo);
-
-    eDBCislo = new TIBEdit(this);
-    eDBCislo->setObjectName(u"eDBCislo"_s);
-    eDBCislo->setMaxLength(75);
+    eDBPrislusenstvo = AddText(u"eDBPrislusenstvo"_s, u"Príslušenstvo:"_s, u"PRISLUSENSTVO"_s, 75);
+    eDBCislo = AddText(u"eDBCislo"_s, u"Výrobné číslo:"_s, u"CISLO"_s, 75);
     eDBCislo->Trimmed = true;
     // A number claimed before shows at once: a defect that keeps coming back.
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
-    AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
+    besideLastRow(lblReklamovane);
     reklamovane = new RepeatCountLabel(lblReklamovane, eDBCislo, *this, Table, r.repeatFormat);
     if (r.beforeState)
         r.beforeState();
-
-    eDBStav = framework::ValueListCombo(database(), r.stateList, r.stateCondition, 50, this);
-    eDBStav->setObjectName(u"eDBStav"_s);
-    eDBStav->setRequired(true);
+    eDBStav = AddCombo(u"eDBStav"_s, r.stateCaption, u"STAV"_s,
+                       framework::ValueListCombo(database(), r.stateList, r.stateCondition, 50, this))
+                  .Required();
     btnHistoria = AddHistoryButton(*this, r.historyTable);
-    AddRow(r.stateCaption, eDBStav, btnHistoria);
+    besideLastRow(btnHistoria);
 
     const QString returned = u"Výrobok bol zákazníkovi vrátený:"_s;
     if (r.returnedOnARow) {
-        returnedBox = new TIBCheckBox(this);
-        AddRow(returned, returnedBox);
+        returnedBox = AddCheck(r.returnedBoxName, returned, u"VRATENE_ZAKAZNIKOVI"_s);
     } else {
         returnedBox = new TIBCheckBox(returned, this);
+        returnedBox->setObjectName(r.returnedBoxName);
         Body()->addWidget(returnedBox, Body()->rowCount(), 0, 1, 2);
+        Bind(u"VRATENE_ZAKAZNIKOVI"_s, returnedBox);
     }
-    returnedBox->setObjectName(r.returnedBoxName);
-    eDBDatumVratenia = new TIBDate(this);
-    eDBDatumVratenia->setObjectName(u"eDBDatumVratenia"_s);
-    eDBDatumVratenia->setRequired(r.returnedOnARow);
-    lblDatumVratenia = AddRow(u"Dátum vrátenia:"_s, eDBDatumVratenia);
+    eDBDatumVratenia = AddDate(u"eDBDatumVratenia"_s, u"Dátum vrátenia:"_s, {})
+                           .Required(r.returnedOnARow)
+                           .Label(lblDatumVratenia);
+    // Stored only while ticked; read only when the case was returned (RecordRead).
+    BindValue(u"DATUM_VRATENIA"_s, [this] { return vratene->StoredDate(); });
     if (!r.returnedOnARow) {
         // The rows below keep their place while the date is hidden.
         for (QWidget* w : {static_cast<QWidget*>(lblDatumVratenia), static_cast<QWidget*>(eDBDatumVratenia)}) {
@@ -101,17 +81,11 @@ void CaseForm::AddCaseRows(CaseRows rows)
         }
     }
     vratene = new ReturnedToCustomer(returnedBox, lblDatumVratenia, eDBDatumVratenia, this);
+}
 
-    Bind(u"DATUM"_s, eDBDatum);
-    Bind(u"DATUM_PREDPOKLADANY"_s, eDBDatumPredpokladany);
-    Bind(u"TYP"_s, eDBTyp);
-    BindText(u"PREDMET"_s, eDBPredmet, 75);
-    Bind(u"PRISLUSENSTVO"_s, eDBPrislusenstvo, 75);
-    Bind(u"CISLO"_s, eDBCislo, 75);
-    Bind(u"STAV"_s, eDBStav);
-    Bind(u"VRATENE_ZAKAZNIKOVI"_s, returnedBox);
-    // Stored only while ticked; read only when the case was returned (RecordRead).
-    BindValue(u"DATUM_VRATENIA"_s, [this] { return vratene->StoredDate(); });
+void CaseForm::besideLastRow(QWidget* widget)
+{
+    Body()->addWidget(widget, Body()->rowCount() - 1, 2);
 }
 
 void CaseForm::ClearAll()

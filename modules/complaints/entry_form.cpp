@@ -64,22 +64,13 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
         .returnedBoxName = u"eDBVratene"_s,
         .expectedDays = [] { return ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY; },
         .legalDays = [] { return ProgramSettings.REKLAMACIE_LEHOTA_DNI; },
-        .afterType =
-            [this] {
-                eDBCena = new TIBCurrencyEdit(this);
-                eDBCena->setObjectName(u"eDBCena"_s);
-                eDBCena->setDecimals(2);
-                eDBCena->setMaxLength(14);
-                eDBCena->AllowNegative = false;
-                AddRow(u"Cena výrobku:"_s, eDBCena);
-            },
+        .afterType = [this] { eDBCena = AddAmount(u"eDBCena"_s, u"Cena výrobku:"_s, u"CENA"_s, 0).NoNegative(); },
         .beforeState =
             [this] {
-                eDBZavada = new TIBMemo;
-                eDBZavada->setObjectName(u"eDBZavada"_s);
-                gbZavada = AddMemoGroup(u" Popis závady:                                 (Ctrl+Enter=nový riadok) "_s,
-                                        eDBZavada, 90, false);
-                gbZavada->setObjectName(u"gbZavada"_s);
+                eDBZavada = AddMemo(u"eDBZavada"_s,
+                                    u" Popis závady:                                 (Ctrl+Enter=nový riadok) "_s,
+                                    u"ZAVADA"_s, 90, false)
+                                .Group(gbZavada, u"gbZavada"_s);
             },
     });
     eDBVratene = returnedBox;
@@ -112,8 +103,6 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     Body()->addWidget(gbOdoslane, Body()->rowCount(), 0, 1, 3);
     lookupOdoslaneAdresar = AddLookup(eDBOdoslaneAdresar, btnDBOdoslaneAdresar, modules::AdresarLookup(db));
 
-    Bind(u"CENA"_s, eDBCena);
-    Bind(u"ZAVADA"_s, eDBZavada);
     Bind(u"ODOSLANE_DATUM"_s, eDBOdoslaneDatum);
     Bind(u"ODOSLANE_ADRESAR"_s, eDBOdoslaneAdresar);
     ValidationOrder = {eDBAdresar, eDBDatum, eDBCislo, eDBStav, eDBDatumVratenia, eDBTyp,

@@ -49,22 +49,17 @@ TfrmEServisPridaj::TfrmEServisPridaj(fb::Database& db, QWidget* parent)
         .expectedDays = [] { return ProgramSettings.SERVIS_DATUM_PREDPOKLADANY; },
         .beforeState =
             [this] {
-                eDBPopis = new TIBMemo;
-                eDBPopis->setObjectName(u"eDBPopis"_s);
-                gbPopis = AddMemoGroup(u" Popis závady:                                 (Ctrl+Enter=nový riadok) "_s,
-                                       eDBPopis, 80, false);
-                gbPopis->setObjectName(u"gbPopis"_s);
-
-                eDBPoznamka = new TIBMemo;
-                eDBPoznamka->setObjectName(u"eDBPoznamka"_s);
-                gbPoznamka = AddMemoGroup(u" Poznámka:                                 (Ctrl+Enter=nový riadok) "_s,
-                                          eDBPoznamka, 60, false);
-                gbPoznamka->setObjectName(u"gbPoznamka"_s);
+                eDBPopis = AddMemo(u"eDBPopis"_s,
+                                   u" Popis závady:                                 (Ctrl+Enter=nový riadok) "_s,
+                                   u"POPIS"_s, 80, false)
+                               .Group(gbPopis, u"gbPopis"_s);
+                eDBPoznamka = AddMemo(u"eDBPoznamka"_s,
+                                      u" Poznámka:                                 (Ctrl+Enter=nový riadok) "_s,
+                                      u"POZNAMKA"_s, 60, false)
+                                  .Group(gbPoznamka, u"gbPoznamka"_s);
             },
     });
     chkVrateneZakaznikovi = returnedBox;
-    Bind(u"POPIS"_s, eDBPopis);
-    Bind(u"POZNAMKA"_s, eDBPoznamka);
 
     ValidationOrder = {eDBAdresar, eDBDatum, eDBCislo, eDBStav, eDBDatumVratenia,
                        eDBTyp, eDBPrislusenstvo, eDBDatumPredpokladany, eDBPredmet};
