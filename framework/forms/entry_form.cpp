@@ -406,6 +406,20 @@ LineRow EntryForm::AddLine(const QString& label, const std::function<void()>& ro
     return line;
 }
 
+void EntryForm::PlaceAfter(QWidget* control, QWidget* extra)
+{
+    const int index = m_body->indexOf(control);
+    if (index >= 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        m_body->getItemPosition(index, &row, &column, &rows, &columns);
+        m_body->addWidget(extra, row, 2);
+        return;
+    }
+    QWidget* line = control->parentWidget();
+    if (auto* layout = line ? qobject_cast<QBoxLayout*>(line->layout()) : nullptr)
+        layout->insertWidget(layout->indexOf(control) + 1, extra);
+}
+
 QGroupBox* EntryForm::AddMemoGroup(const QString& title, TIBMemo* memo, int minimumHeight, bool withNote)
 {
     auto* group = new QGroupBox(title, this);

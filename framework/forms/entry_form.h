@@ -172,6 +172,8 @@ struct FieldRow {
     }
     // The memo's group box, named.
     FieldRow& Group(QGroupBox*& out, const QString& objectName);
+    // A widget after the control: a button or a note (see PlaceAfter).
+    FieldRow& After(QWidget* extra);
     FieldRow& Button(QToolButton*& out)
     {
         out = button;
@@ -264,6 +266,9 @@ public:
     // The rows that rows() adds go onto one line after label, then note; the
     // label is the first control's buddy.
     LineRow AddLine(const QString& label, const std::function<void()>& rows, const QString& note = {});
+    // A widget after a row's control: in the row's third column, or next to
+    // the control in its line.
+    void PlaceAfter(QWidget* control, QWidget* extra);
 
     // A key of the module's own (a key already in the table moves to it).
     void AddKey(int key, const QString& action, std::function<void()> run, std::function<bool()> offered = {});
@@ -440,6 +445,13 @@ FieldRow<T>& FieldRow<T>::Unique()
 {
     Required();
     form->CheckUnique(control, column.toLower());
+    return *this;
+}
+
+template <class T>
+FieldRow<T>& FieldRow<T>::After(QWidget* extra)
+{
+    form->PlaceAfter(control, extra);
     return *this;
 }
 

@@ -4,6 +4,7 @@
 #include "controls/currency_edit.h"
 #include "tests/framework/forms/list_window_fixture.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -126,6 +127,25 @@ TEST_F(EntryFormRowsTest, RowsAreNamedLabelledAndPlacedInTheirOrder)
     const QList<QWidget*> chain{f.eDBTyp, f.eDBDatum, f.eDBStav, f.eDBAdresar, f.eDBPopis,
                                 f.btnDalsi, f.btnZapis, f.btnNezapis};
     EXPECT_EQ(tabChain(f.eDBTyp, chain), chain);
+}
+
+TEST_F(EntryFormRowsTest, AWidgetAfterARowStandsNextToItsControl)
+{
+    TfrmRowsPoznamkyPridaj f(db.db());
+    auto* note = new QLabel(QStringLiteral("poznámka"), &f);
+    f.AddText(QStringLiteral("eDBPoradie"), QStringLiteral("Poradie:"), {}, 5).After(note);
+    auto* control = f.findChild<QWidget*>(QStringLiteral("eDBPoradie"));
+    int row = -1, column = -1, rows = 0, columns = 0;
+    f.Body()->getItemPosition(f.Body()->indexOf(note), &row, &column, &rows, &columns);
+    EXPECT_EQ(f.Body()->itemAtPosition(row, 1)->widget(), control);
+    EXPECT_EQ(column, 2);
+    // In a line it follows its control, before the next one.
+    auto* button = new QToolButton(&f);
+    f.PlaceAfter(f.eDBDatum, button);
+    auto* line = qobject_cast<QBoxLayout*>(f.line.panel->layout());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->indexOf(button), line->indexOf(f.eDBDatum) + 1);
+    EXPECT_LT(line->indexOf(button), line->indexOf(f.eDBStav));
 }
 
 TEST_F(EntryFormRowsTest, AnExplicitTabOrderWinsOverTheRows)
