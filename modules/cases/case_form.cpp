@@ -43,20 +43,19 @@ void CaseForm::AddCaseRows(CaseRows rows)
                      .Required();
     OfferEarlierValues(eDBPredmet, r.offerEarlierProducts);
     eDBPrislusenstvo = AddText(u"eDBPrislusenstvo"_s, u"Príslušenstvo:"_s, u"PRISLUSENSTVO"_s, 75);
-    eDBCislo = AddText(u"eDBCislo"_s, u"Výrobné číslo:"_s, u"CISLO"_s, 75);
-    eDBCislo->Trimmed = true;
     // A number claimed before shows at once: a defect that keeps coming back.
     lblReklamovane = new QLabel(this);
     lblReklamovane->setObjectName(u"lblReklamovane"_s);
-    besideLastRow(lblReklamovane);
+    eDBCislo = AddText(u"eDBCislo"_s, u"Výrobné číslo:"_s, u"CISLO"_s, 75).After(lblReklamovane);
+    eDBCislo->Trimmed = true;
     reklamovane = new RepeatCountLabel(lblReklamovane, eDBCislo, *this, Table, r.repeatFormat);
     if (r.beforeState)
         r.beforeState();
+    btnHistoria = AddHistoryButton(*this, r.historyTable);
     eDBStav = AddCombo(u"eDBStav"_s, r.stateCaption, u"STAV"_s,
                        framework::ValueListCombo(database(), r.stateList, r.stateCondition, 50, this))
-                  .Required();
-    btnHistoria = AddHistoryButton(*this, r.historyTable);
-    besideLastRow(btnHistoria);
+                  .Required()
+                  .After(btnHistoria);
 
     const QString returned = u"Výrobok bol zákazníkovi vrátený:"_s;
     if (r.returnedOnARow) {
@@ -81,11 +80,6 @@ void CaseForm::AddCaseRows(CaseRows rows)
         }
     }
     vratene = new ReturnedToCustomer(returnedBox, lblDatumVratenia, eDBDatumVratenia, this);
-}
-
-void CaseForm::besideLastRow(QWidget* widget)
-{
-    Body()->addWidget(widget, Body()->rowCount() - 1, 2);
 }
 
 void CaseForm::ClearAll()

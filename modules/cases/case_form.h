@@ -84,9 +84,6 @@ protected:
     bool CheckControls() override;
 
 private:
-    // In the third column of the row added last (a count or a button after its field).
-    void besideLastRow(QWidget* widget);
-
     CaseRows m_rows;
 };
 
