@@ -2,7 +2,7 @@
 
 #include "core/access_rights.h"
 #include "core/settings_store.h"
-#include "framework/forms/case_deadlines.h"
+#include "modules/cases/case_deadlines.h"
 #include "platform/fb/database.h"
 
 #include <QEvent>
@@ -35,8 +35,8 @@ void TOverdueLine::Count()
     if (m_database.isConnected() && (complaints || service)) {
         // A hint only: a count that cannot be read leaves the window as it was.
         try {
-            const framework::OverdueCounts counts =
-                framework::CountOverdue(m_database, ProgramSettings.REKLAMACIE_LEHOTA_DNI);
+            const modules::OverdueCounts counts =
+                modules::CountOverdue(m_database, ProgramSettings.REKLAMACIE_LEHOTA_DNI);
             m_complaints = complaints ? counts.complaints : 0;
             m_service = service ? counts.service : 0;
         } catch (const std::exception&) {

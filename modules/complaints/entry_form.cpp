@@ -11,10 +11,7 @@
 #include "core/database_error_report.h"
 #include "core/settings_store.h"
 #include "core/unit_of_work.h"
-#include "framework/forms/case_fields.h"
-#include "framework/forms/serial_history.h"
 #include "framework/forms/lookup_field.h"
-#include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
 #include "modules/cases/case_history.h"
 #include "modules/serials/lookup.h"
@@ -31,7 +28,7 @@
 using namespace Qt::StringLiterals;
 
 TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
-    : EntryForm(db, parent)
+    : CaseForm(db, parent)
 {
     setObjectName(u"frmEReklamaciePridaj"_s);
     CaptionAdd = u"Pridanie reklamácie"_s;
@@ -54,78 +51,29 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
                  u"ODOSLANE_ADRESAR=:ODOSLANE_ADRESAR,PRISLUSENSTVO=:PRISLUSENSTVO,"_s,
                  u"DATUM_PREDPOKLADANY=:DATUM_PREDPOKLADANY, CENA=:CENA"_s, u"WHERE JEDIN=:JEDIN"_s};
 
-    eDBDatum = new TIBDate(this);
-    eDBDatum->setObjectName(u"eDBDatum"_s);
-    eDBDatum->setRequired(true);
-    AddRow(u"Dátum:"_s, eDBDatum);
-
-    eDBDatumPredpokladany = new TIBDate(this);
-    eDBDatumPredpokladany->setObjectName(u"eDBDatumPredpokladany"_s);
-    eDBDatumPredpokladany->setRequired(true);
-    AddRow(u"Predpokladaný dátum opravy:"_s, eDBDatumPredpokladany);
-
-    lblPocetDni = new QLabel(this);
-    lblPocetDni->setObjectName(u"lblPocetDni"_s);
-    Body()->addWidget(lblPocetDni, Body()->rowCount(), 1, 1, 2);
-    pocetDni = new framework::DayCountLabel(lblPocetDni, eDBDatum, eDBDatumPredpokladany,
-                                            u"Predpokladaný počet dní reklamácie: %d"_s, true, this);
-
-    eDBTyp = framework::ValueListCombo(db, u"typ_opravy"_s, {}, 50, this);
-    eDBTyp->setObjectName(u"eDBTyp"_s);
-    eDBTyp->setRequired(true);
-    AddRow(u"Typ:"_s, eDBTyp);
-
-    eDBCena = new TIBCurrencyEdit(this);
-    eDBCena->setObjectName(u"eDBCena"_s);
-    eDBCena->setDecimals(2);
-    eDBCena->setMaxLength(14);
-    eDBCena->AllowNegative = false;
-    AddRow(u"Cena výrobku:"_s, eDBCena);
-
-    eDBAdresar = modules::AddCustomerRow(*this, db, u"Zákazník:"_s).Button(btnDBAdresar).Lookup(lookupAdresar);
-
-    eDBPredmet = framework::DistinctValuesCombo(db, u"reklamacie"_s, u"predmet"_s, 75, {}, this);
-    eDBPredmet->setObjectName(u"eDBPredmet"_s);
-    eDBPredmet->setRequired(true);
-    framework::OfferEarlierValues(eDBPredmet, ProgramSettings.REKLAMACIE_VYROBOK_COMBO);
-    AddRow(u"Výrobok:"_s, eDBPredmet);
-
-    eDBPrislusenstvo = new TIBEdit(this);
-    eDBPrislusenstvo->setObjectName(u"eDBPrislusenstvo"_s);
-    eDBPrislusenstvo->setMaxLength(75);
-    AddRow(u"Príslušenstvo:"_s, eDBPrislusenstvo);
-
-    eDBCislo = new TIBEdit(this);
-    eDBCislo->setObjectName(u"eDBCislo"_s);
-    eDBCislo->setMaxLength(75);
-    eDBCislo->Trimmed = true;
-    // A number claimed before shows at once: a defect that keeps coming back.
-    lblReklamovane = new QLabel(this);
-    lblReklamovane->setObjectName(u"lblReklamovane"_s);
-    AddRow(u"Výrobné číslo:"_s, eDBCislo, lblReklamovane);
-    reklamovane = new framework::RepeatCountLabel(lblReklamovane, eDBCislo, *this, u"reklamacie"_s, u"Reklamované už %d×"_s);
-
-    eDBZavada = new TIBMemo;
-    eDBZavada->setObjectName(u"eDBZavada"_s);
-    gbZavada = AddMemoGroup(u" Popis závady:                                 (Ctrl+Enter=nový riadok) "_s, eDBZavada,
-                            90, false);
-    gbZavada->setObjectName(u"gbZavada"_s);
-
-    eDBStav = framework::ValueListCombo(db, u"stav_reklamacie"_s, u"cislo<10"_s, 50, this);
-    eDBStav->setObjectName(u"eDBStav"_s);
-    eDBStav->setRequired(true);
-    btnHistoria = modules::AddHistoryButton(*this, modules::kHistoriaReklamacie);
-    AddRow(u"Stav reklamácie:"_s, eDBStav, btnHistoria);
-
-    eDBVratene = new TIBCheckBox(this);
-    eDBVratene->setObjectName(u"eDBVratene"_s);
-    AddRow(u"Výrobok bol zákazníkovi vrátený:"_s, eDBVratene);
-
-    eDBDatumVratenia = new TIBDate(this);
-    eDBDatumVratenia->setObjectName(u"eDBDatumVratenia"_s);
-    eDBDatumVratenia->setRequired(true);
-    lblDatumVratenia = AddRow(u"Dátum vrátenia:"_s, eDBDatumVratenia);
-    vratene = new framework::ReturnedToCustomer(eDBVratene, lblDatumVratenia, eDBDatumVratenia, this);
+    AddCaseRows({
+        .historyTable = modules::kHistoriaReklamacie,
+        .dayCountFormat = u"Predpokladaný počet dní reklamácie: %d"_s,
+        .dayCountHidesWithoutDate = true,
+        .typeCaption = u"Typ:"_s,
+        .offerEarlierProducts = ProgramSettings.REKLAMACIE_VYROBOK_COMBO,
+        .repeatFormat = u"Reklamované už %d×"_s,
+        .stateList = u"stav_reklamacie"_s,
+        .stateCondition = u"cislo<10"_s,
+        .stateCaption = u"Stav reklamácie:"_s,
+        .returnedBoxName = u"eDBVratene"_s,
+        .expectedDays = [] { return ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY; },
+        .legalDays = [] { return ProgramSettings.REKLAMACIE_LEHOTA_DNI; },
+        .afterType = [this] { eDBCena = AddAmount(u"eDBCena"_s, u"Cena výrobku:"_s, u"CENA"_s, 0).NoNegative(); },
+        .beforeState =
+            [this] {
+                eDBZavada = AddMemo(u"eDBZavada"_s,
+                                    u" Popis závady:                                 (Ctrl+Enter=nový riadok) "_s,
+                                    u"ZAVADA"_s, 90, false)
+                                .Group(gbZavada, u"gbZavada"_s);
+            },
+    });
+    eDBVratene = returnedBox;
 
     gbOdoslane = new QGroupBox(u" Reklamácia postúpená, alebo tovar zakúpený od: "_s, this);
     gbOdoslane->setObjectName(u"gbOdoslane"_s);
@@ -155,21 +103,8 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
     Body()->addWidget(gbOdoslane, Body()->rowCount(), 0, 1, 3);
     lookupOdoslaneAdresar = AddLookup(eDBOdoslaneAdresar, btnDBOdoslaneAdresar, modules::AdresarLookup(db));
 
-    Bind(u"DATUM"_s, eDBDatum);
-    Bind(u"DATUM_PREDPOKLADANY"_s, eDBDatumPredpokladany);
-    Bind(u"TYP"_s, eDBTyp);
-    Bind(u"CENA"_s, eDBCena);
-    Bind(u"ADRESAR"_s, eDBAdresar);
-    BindText(u"PREDMET"_s, eDBPredmet);
-    Bind(u"PRISLUSENSTVO"_s, eDBPrislusenstvo);
-    Bind(u"CISLO"_s, eDBCislo);
-    Bind(u"ZAVADA"_s, eDBZavada);
-    Bind(u"STAV"_s, eDBStav);
-    Bind(u"VRATENE_ZAKAZNIKOVI"_s, eDBVratene);
     Bind(u"ODOSLANE_DATUM"_s, eDBOdoslaneDatum);
     Bind(u"ODOSLANE_ADRESAR"_s, eDBOdoslaneAdresar);
-    // Stored only while ticked; read only when the complaint was returned (RecordRead).
-    BindValue(u"DATUM_VRATENIA"_s, [this] { return vratene->StoredDate(); });
     ValidationOrder = {eDBAdresar, eDBDatum, eDBCislo, eDBStav, eDBDatumVratenia, eDBTyp,
                        eDBOdoslaneDatum, eDBOdoslaneAdresar, eDBPrislusenstvo, eDBDatumPredpokladany,
                        eDBPredmet, eDBCena};
@@ -178,38 +113,11 @@ TfrmEReklamaciePridaj::TfrmEReklamaciePridaj(fb::Database& db, QWidget* parent)
               eDBOdoslaneAdresar});
 }
 
-void TfrmEReklamaciePridaj::ClearAll()
-{
-    EntryForm::ClearAll();
-    const QDate today = QDate::currentDate();
-    eDBDatum->setDate(today);
-    eDBDatumPredpokladany->setDate(today.addDays(ProgramSettings.REKLAMACIE_DATUM_PREDPOKLADANY));
-    vratene->Reset();
-    eDBStav->FindIt(0);
-    pocetDni->Update();
-}
-
-bool TfrmEReklamaciePridaj::CheckControls()
-{
-    return EntryForm::CheckControls()
-        || framework::CaseDatesRefused(eDBDatum, eDBDatumPredpokladany, eDBDatumVratenia, vratene->StoredDate(), ProgramSettings.REKLAMACIE_LEHOTA_DNI);
-}
-
-void TfrmEReklamaciePridaj::RecordRead(fb::Query& row)
-{
-    vratene->Load(row.field(u"VRATENE_ZAKAZNIKOVI"_s).asVariant(), row.field(u"DATUM_VRATENIA"_s).asVariant());
-    pocetDni->Update();
-}
-
 void TfrmEReklamaciePridaj::Shown()
 {
-    vratene->Sync();
-    pocetDni->Update();
-    reklamovane->Update();
-    // A long customer name shows from its beginning.
-    for (TIBComboBox* c : {eDBTyp, eDBAdresar, eDBPredmet, eDBStav, eDBOdoslaneAdresar})
-        if (QLineEdit* edit = c->lineEdit())
-            edit->setCursorPosition(0);
+    CaseForm::Shown();
+    if (QLineEdit* edit = eDBOdoslaneAdresar->lineEdit())
+        edit->setCursorPosition(0);
 }
 
 void TfrmEReklamaciePridaj::btnVyrobneCislaClick()

@@ -2,10 +2,10 @@
 
 #include "controls/lookup_combo_box.h"
 #include "core/settings_store.h"
-#include "framework/forms/case_deadlines.h"
-#include "framework/forms/case_cells.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_cells.h"
+#include "modules/cases/case_deadlines.h"
 #include "modules/complaints/entry_form.h"
 
 using namespace Qt::StringLiterals;
@@ -45,7 +45,7 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
                       framework::FilterValue::Key);
     eStavVratenia = framework::ValueListCombo(db, u"stav_vratenia"_s);
     // A cleared list shows what has not gone back to the customer yet.
-    AddFilter(u"Stav vrátenia:"_s, eStavVratenia, [this] { return framework::ReturnedFilterLine(*eStavVratenia); },
+    AddFilter(u"Stav vrátenia:"_s, eStavVratenia, [this] { return modules::ReturnedFilterLine(*eStavVratenia); },
               [this] { eStavVratenia->FindIt(0); });
     eZakaznik = AddFilter(u"Zákazník:"_s, modules::CustomerCombo(db, nullptr, 50), u"a.adresar=:ADRESAR"_s,
                           framework::FilterValue::Key);
@@ -80,7 +80,7 @@ TfrmEReklamacie::TfrmEReklamacie(fb::Database& db, QWidget* parent)
                                       {u"LehotaDni"_s, ProgramSettings.REKLAMACIE_LEHOTA_DNI}};
     };
     // The expected date, red once overdue; the filter on what is overdue.
-    eLenPoTermine = framework::AddDeadline(*this, framework::CaseKind::Complaint);
+    eLenPoTermine = modules::AddDeadline(*this, modules::CaseKind::Complaint);
     DesignedSize = QSize(1000, 580);
     FormCreate();
 }
@@ -92,7 +92,7 @@ std::unique_ptr<framework::EntryForm> TfrmEReklamacie::CreateEntryForm()
 
 void TfrmEReklamacie::gr1DrawColumnCell(int row, int column, TCellStyle& style)
 {
-    static const framework::CaseCellRule cells{
+    static const modules::CaseCellRule cells{
         .stateColours = {{0, QColor(255, 0, 0)}, {1, QColor(0, 255, 255)}, {2, QColor(0, 255, 0)}}};
-    framework::PaintCaseCell(*gr1, *ibList, row, column, style, cells);
+    modules::PaintCaseCell(*gr1, *ibList, row, column, style, cells);
 }

@@ -4,9 +4,9 @@
 #include "core/database_error_report.h"
 #include "core/messages.h"
 #include "framework/forms/entry_form.h"
-#include "framework/forms/serial_history.h"
 #include "framework/grid/data_set.h"
 #include "modules/cases/case_forms.h"
+#include "modules/cases/serial_history.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +20,7 @@ constexpr int kService = 2;
 
 TfrmEVyrobneCislaHistoria::TfrmEVyrobneCislaHistoria(fb::Database& db, const QString& cislo, QWidget* parent)
     : ListWindow(db, parent)
-    , m_cislo(framework::SerialParam(cislo))
+    , m_cislo(modules::SerialParam(cislo))
 {
     setObjectName(u"frmEVyrobneCislaHistoria"_s);
     setWindowTitle(u"História výrobného čísla"_s);
@@ -34,7 +34,7 @@ TfrmEVyrobneCislaHistoria::TfrmEVyrobneCislaHistoria(fb::Database& db, const QSt
               u"left join adresar b on b.jedin=r.adresar"_s,
               u"left join ponuky c on c.cislo=r.stav and c.zaradenie='stav_reklamacie'"_s,
               u"left join ponuky d on d.cislo=coalesce(r.vratene_zakaznikovi,0) and d.zaradenie='stav_vratenia'"_s,
-              rule + framework::SameSerialCondition(u"r.cislo"_s),
+              rule + modules::SameSerialCondition(u"r.cislo"_s),
               u"union all"_s,
               u"select s.jedin*2+1,'Servis',%1,s.jedin,s.datum,"_s.arg(kService),
               u"b.nazov_uplny,c.text,d.text,"_s,
@@ -42,7 +42,7 @@ TfrmEVyrobneCislaHistoria::TfrmEVyrobneCislaHistoria(fb::Database& db, const QSt
               u"left join adresar b on b.jedin=s.adresar"_s,
               u"left join ponuky c on c.cislo=s.stav and c.zaradenie='stav_servisu'"_s,
               u"left join ponuky d on d.cislo=coalesce(s.vratene_zakaznikovi,0) and d.zaradenie='stav_vratenia'"_s,
-              rule + framework::SameSerialCondition(u"s.cislo"_s),
+              rule + modules::SameSerialCondition(u"s.cislo"_s),
               u") a"_s};
     gr1->setCheckEnabled(false);
 

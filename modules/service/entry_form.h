@@ -2,59 +2,21 @@
 
 // TfrmEServisPridaj: one service job added, corrected or viewed.
 
-#include "framework/forms/entry_form.h"
+#include "modules/cases/case_form.h"
 
 class QGroupBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
 class TIBCheckBox;
-class TIBComboBox;
-class TIBDate;
-class TIBEdit;
 class TIBMemo;
 
-namespace framework {
-class DayCountLabel;
-class RepeatCountLabel;
-class LookupField;
-class ReturnedToCustomer;
-} // namespace framework
-
-class TfrmEServisPridaj : public framework::EntryForm {
+class TfrmEServisPridaj : public modules::CaseForm {
     Q_OBJECT
 
 public:
     explicit TfrmEServisPridaj(fb::Database& db, QWidget* parent = nullptr);
 
-    TIBDate* eDBDatum;
-    TIBDate* eDBDatumPredpokladany;
-    QLabel* lblPocetDni;
-    TIBComboBox* eDBTyp;
-    TIBComboBox* eDBAdresar;
-    QToolButton* btnDBAdresar;
-    TIBComboBox* eDBPredmet;
-    TIBEdit* eDBPrislusenstvo;
-    TIBEdit* eDBCislo;
-    QLabel* lblReklamovane;  // "Reklamované už %d×" beside the serial number
-    framework::RepeatCountLabel* reklamovane;
     QGroupBox* gbPopis;
     TIBMemo* eDBPopis;
     QGroupBox* gbPoznamka;
     TIBMemo* eDBPoznamka;
-    TIBComboBox* eDBStav;
-    QPushButton* btnHistoria;  // the job's recorded changes (F9)
     TIBCheckBox* chkVrateneZakaznikovi;
-    QLabel* lblDatumVratenia;
-    TIBDate* eDBDatumVratenia;
-    framework::LookupField* lookupAdresar;
-    framework::DayCountLabel* pocetDni;
-    framework::ReturnedToCustomer* vratene;
-
-    void ClearAll() override;
-
-protected:
-    void RecordRead(fb::Query& row) override;
-    void Shown() override;
-    bool CheckControls() override;
 };

@@ -2,9 +2,9 @@
 
 #include "controls/lookup_combo_box.h"
 #include "core/settings_store.h"
-#include "framework/forms/case_deadlines.h"
 #include "framework/forms/value_combos.h"
 #include "modules/addresses/lookup.h"
+#include "modules/cases/case_deadlines.h"
 #include "modules/service/entry_form.h"
 
 #include <QLineEdit>
@@ -46,7 +46,7 @@ TfrmEServis::TfrmEServis(fb::Database& db, QWidget* parent)
     eStav = AddFilter(u"Stav:"_s, framework::ValueListCombo(db, u"stav_servisu"_s), u"a.stav=:STAV"_s,
                       framework::FilterValue::Key);
     eStavVratenia = AddFilter(u"Stav vrátenia:"_s, framework::ValueListCombo(db, u"stav_vratenia"_s),
-                              [this] { return framework::ReturnedFilterLine(*eStavVratenia); },
+                              [this] { return modules::ReturnedFilterLine(*eStavVratenia); },
                               // A fresh list shows the jobs still with us.
                               [this] { eStavVratenia->FindIt(0); });
     eZakaznik = AddFilter(u"Zákazník:"_s, modules::CustomerCombo(db, nullptr, 50), u"a.adresar=:ADRESAR"_s,
@@ -71,14 +71,14 @@ TfrmEServis::TfrmEServis(fb::Database& db, QWidget* parent)
                                   u"left join ponuky d on d.cislo=a.typ and d.zaradenie='typ_opravy'"_s}};
     Print->Mail = framework::SheetMail{u"Servisný list"_s, u"Servisné listy"_s, u"Servisny_list"_s};
     // The expected date, red once overdue; the filter on what is overdue.
-    eLenPoTermine = framework::AddDeadline(*this, framework::CaseKind::Service);
+    eLenPoTermine = modules::AddDeadline(*this, modules::CaseKind::Service);
     DesignedSize = QSize(980, 560);
     FormCreate();
 }
 
 void TfrmEServis::gr1DrawColumnCell(int row, int column, TCellStyle& style)
 {
-    framework::PaintCaseCell(*gr1, *ibList, row, column, style, m_cells);
+    modules::PaintCaseCell(*gr1, *ibList, row, column, style, m_cells);
 }
 
 std::unique_ptr<framework::EntryForm> TfrmEServis::CreateEntryForm()

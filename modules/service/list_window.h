@@ -3,8 +3,8 @@
 // TfrmEServis "Evidencia servisu": the repair jobs customers brought in, by
 // state and whether the product went back to them.
 
-#include "framework/forms/case_cells.h"
 #include "framework/forms/list_window.h"
+#include "modules/cases/case_cells.h"
 
 class TIBCheckBox;
 class TIBComboBox;
@@ -31,5 +31,5 @@ protected:
     void gr1DrawColumnCell(int row, int column, TCellStyle& style) override;
 
 private:
-    framework::CaseCellRule m_cells;
+    modules::CaseCellRule m_cells;
 };

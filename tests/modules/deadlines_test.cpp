@@ -3,7 +3,7 @@
 // setting's default, and the main window's line that counts and opens them.
 #include "controls/check_box.h"
 #include "core/settings_store.h"
-#include "framework/forms/case_deadlines.h"
+#include "modules/cases/case_deadlines.h"
 #include "modules/complaints/list_window.h"
 #include "modules/service/list_window.h"
 #include "platform/computer_name.h"
@@ -60,19 +60,19 @@ protected:
     }
 
     // The deadline state of each case of the table, by key.
-    QMap<int, int> states(framework::CaseKind kind, int legalDays)
+    QMap<int, int> states(modules::CaseKind kind, int legalDays)
     {
         QMap<int, int> result;
         fb::Transaction t(db.db());
         t.start();
         fb::Query q(db.db(), t);
         q.sql << u"select a.jedin, %1, iif(%2, 1, 0) from %3 a"_s.arg(
-            framework::DeadlineStateExpression(kind, legalDays), framework::OverdueCondition(kind, legalDays),
-            kind == framework::CaseKind::Complaint ? u"reklamacie"_s : u"servis"_s);
+            modules::DeadlineStateExpression(kind, legalDays), modules::OverdueCondition(kind, legalDays),
+            kind == modules::CaseKind::Complaint ? u"reklamacie"_s : u"servis"_s);
         for (q.execute(); !q.eof(); q.next()) {
             result[q.field(0).asInt()] = q.field(1).asInt();
             // The filter's condition and the colour's state say the same.
-            EXPECT_EQ(q.field(2).asInt() == 1, q.field(1).asInt() == framework::dsOverdue) << q.field(0).asInt();
+            EXPECT_EQ(q.field(2).asInt() == 1, q.field(1).asInt() == modules::dsOverdue) << q.field(0).asInt();
         }
         t.commit();
         return result;
@@ -106,23 +106,23 @@ TEST_F(Terminy, TheOverdueRuleDecidesEveryCaseOnTheDatabase)
         int at14;
         const char* why;
     } complaints[] = {
-        {1, 0, 0, 5, -10, framework::dsInTime, framework::dsInTime, "new, expected later"},
-        {2, 0, 0, 5, 1, framework::dsOverdue, framework::dsOverdue, "expected date passed"},
-        {3, 5, 0, 5, 1, framework::dsOverdue, framework::dsOverdue, "in the service, expected date passed"},
-        {4, 0, 1, 40, 20, framework::dsInTime, framework::dsInTime, "returned to the customer"},
-        {5, 1, 0, 40, 20, framework::dsInTime, framework::dsInTime, "repaired: a finished state"},
-        {6, 3, 0, 40, 20, framework::dsInTime, framework::dsInTime, "settled: a finished state"},
-        {7, 0, 0, 31, -10, framework::dsOverdue, framework::dsOverdue, "legal limit passed yesterday"},
-        {8, 0, 0, 30, -10, framework::dsNearLimit, framework::dsOverdue, "legal limit today"},
-        {9, 5, 0, 27, -10, framework::dsNearLimit, framework::dsOverdue, "legal limit in three days"},
-        {10, 0, 0, 26, -10, framework::dsInTime, framework::dsOverdue, "legal limit in four days"},
-        {11, 0, 0, 0, 0, framework::dsInTime, framework::dsInTime, "expected today: not yet passed"},
-        {12, 0, 0, 12, -10, framework::dsInTime, framework::dsNearLimit, "near only under the shorter limit"},
+        {1, 0, 0, 5, -10, modules::dsInTime, modules::dsInTime, "new, expected later"},
+        {2, 0, 0, 5, 1, modules::dsOverdue, modules::dsOverdue, "expected date passed"},
+        {3, 5, 0, 5, 1, modules::dsOverdue, modules::dsOverdue, "in the service, expected date passed"},
+        {4, 0, 1, 40, 20, modules::dsInTime, modules::dsInTime, "returned to the customer"},
+        {5, 1, 0, 40, 20, modules::dsInTime, modules::dsInTime, "repaired: a finished state"},
+        {6, 3, 0, 40, 20, modules::dsInTime, modules::dsInTime, "settled: a finished state"},
+        {7, 0, 0, 31, -10, modules::dsOverdue, modules::dsOverdue, "legal limit passed yesterday"},
+        {8, 0, 0, 30, -10, modules::dsNearLimit, modules::dsOverdue, "legal limit today"},
+        {9, 5, 0, 27, -10, modules::dsNearLimit, modules::dsOverdue, "legal limit in three days"},
+        {10, 0, 0, 26, -10, modules::dsInTime, modules::dsOverdue, "legal limit in four days"},
+        {11, 0, 0, 0, 0, modules::dsInTime, modules::dsInTime, "expected today: not yet passed"},
+        {12, 0, 0, 12, -10, modules::dsInTime, modules::dsNearLimit, "near only under the shorter limit"},
     };
     for (const auto& c : complaints)
         complaint(c.jedin, c.stav, c.returned, c.datumDaysAgo, c.expectedDaysAgo);
-    const QMap<int, int> at30 = states(framework::CaseKind::Complaint, 30);
-    const QMap<int, int> at14 = states(framework::CaseKind::Complaint, 14);
+    const QMap<int, int> at30 = states(modules::CaseKind::Complaint, 30);
+    const QMap<int, int> at14 = states(modules::CaseKind::Complaint, 14);
     for (const auto& c : complaints) {
         EXPECT_EQ(at30.value(c.jedin, -1), c.at30) << c.why;
         EXPECT_EQ(at14.value(c.jedin, -1), c.at14) << c.why;
@@ -137,20 +137,20 @@ TEST_F(Terminy, TheOverdueRuleDecidesEveryCaseOnTheDatabase)
         int state;
         const char* why;
     } jobs[] = {
-        {1, 0, 0, 10, 1, framework::dsOverdue, "not repaired, expected date passed"},
-        {2, 1, 0, 10, 1, framework::dsInTime, "repaired: a finished state"},
-        {3, 2, 0, 10, 1, framework::dsInTime, "settled"},
-        {4, 0, 1, 10, 1, framework::dsInTime, "returned"},
-        {5, 0, 0, 10, 0, framework::dsInTime, "expected today"},
-        {6, 0, 0, 100, -1, framework::dsInTime, "no legal limit for service, however old"},
+        {1, 0, 0, 10, 1, modules::dsOverdue, "not repaired, expected date passed"},
+        {2, 1, 0, 10, 1, modules::dsInTime, "repaired: a finished state"},
+        {3, 2, 0, 10, 1, modules::dsInTime, "settled"},
+        {4, 0, 1, 10, 1, modules::dsInTime, "returned"},
+        {5, 0, 0, 10, 0, modules::dsInTime, "expected today"},
+        {6, 0, 0, 100, -1, modules::dsInTime, "no legal limit for service, however old"},
     };
     for (const auto& j : jobs)
         job(j.jedin, j.stav, j.returned, j.datumDaysAgo, j.expectedDaysAgo);
-    const QMap<int, int> service = states(framework::CaseKind::Service, 30);
+    const QMap<int, int> service = states(modules::CaseKind::Service, 30);
     for (const auto& j : jobs)
         EXPECT_EQ(service.value(j.jedin, -1), j.state) << j.why;
 
-    const framework::OverdueCounts counts = framework::CountOverdue(db.db(), 30);
+    const modules::OverdueCounts counts = modules::CountOverdue(db.db(), 30);
     EXPECT_EQ(counts.complaints, 3);
     EXPECT_EQ(counts.service, 1);
 }

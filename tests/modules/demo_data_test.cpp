@@ -1,6 +1,6 @@
 // The demo data set fits the schema the program supports and shows every
 // state a newcomer should see.
-#include "framework/forms/case_deadlines.h"
+#include "modules/cases/case_deadlines.h"
 #include "tests/modules/module_fixture.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -96,9 +96,9 @@ TEST_F(DemoData, TheCasesHaveOverdueComplaintsOneNearItsLimitAndRepeatedSerialNu
     counts.mail = 0;
     counts.work = 0;
     demodata::fill(db.db(), counts);
-    EXPECT_GT(framework::CountOverdue(db.db(), 30).complaints, 0);
+    EXPECT_GT(modules::CountOverdue(db.db(), 30).complaints, 0);
     EXPECT_GT(scalar(u"select count(*) from reklamacie a where %1=1"_s.arg(
-                  framework::DeadlineStateExpression(framework::CaseKind::Complaint, 30)))
+                  modules::DeadlineStateExpression(modules::CaseKind::Complaint, 30)))
                   .toInt(),
               0)
         << "one near its legal limit";

@@ -4,7 +4,7 @@
 #include "controls/check_box.h"
 #include "controls/date_edit.h"
 #include "controls/lookup_combo_box.h"
-#include "framework/forms/case_fields.h"
+#include "modules/cases/case_fields.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -21,7 +21,7 @@ TEST(CaseFields, TheDayCountIsTheWholeDaysAndNothingWhileADateIsEmpty)
     auto* from = new TIBDate(&form);
     auto* to = new TIBDate(&form);
     auto* label = new QLabel(&form);
-    framework::DayCountLabel count(label, from, to, u"Predpokladaný počet dní opravy: %d"_s, false, &form);
+    modules::DayCountLabel count(label, from, to, u"Predpokladaný počet dní opravy: %d"_s, false, &form);
     struct Case {
         QDate from, to;
         QString text;
@@ -47,7 +47,7 @@ TEST(CaseFields, TheHidingVariantShowsOnlyWithAnExpectedDate)
     auto* from = new TIBDate(&form);
     auto* to = new TIBDate(&form);
     auto* label = new QLabel(&form);
-    framework::DayCountLabel count(label, from, to, u"Predpokladaný počet dní reklamácie: %d"_s, true, &form);
+    modules::DayCountLabel count(label, from, to, u"Predpokladaný počet dní reklamácie: %d"_s, true, &form);
     from->setDate(QDate(2024, 5, 3));
     to->setDate(QDate(2024, 5, 17));
     count.Update();
@@ -64,7 +64,7 @@ TEST(CaseFields, TheReturnDateShowsAndIsStoredOnlyWhileTicked)
     auto* box = new TIBCheckBox(&form);
     auto* label = new QLabel(&form);
     auto* date = new TIBDate(&form);
-    framework::ReturnedToCustomer returned(box, label, date, &form);
+    modules::ReturnedToCustomer returned(box, label, date, &form);
     date->setDate(QDate(2024, 3, 20));
     returned.Sync();
     EXPECT_TRUE(date->isHidden());
@@ -84,7 +84,7 @@ TEST(CaseFields, AReadTakesTheReturnDateOnlyForAReturnedCase)
     QWidget form;
     auto* box = new TIBCheckBox(&form);
     auto* date = new TIBDate(&form);
-    framework::ReturnedToCustomer returned(box, nullptr, date, &form);
+    modules::ReturnedToCustomer returned(box, nullptr, date, &form);
     struct Case {
         const char* name;
         int flag;
@@ -111,12 +111,12 @@ TEST(CaseFields, AReadTakesTheReturnDateOnlyForAReturnedCase)
 TEST(CaseFields, TheProductFieldWithoutEarlierValuesIsPlainText)
 {
     TIBComboBox combo;
-    framework::OfferEarlierValues(&combo, false);
+    modules::OfferEarlierValues(&combo, false);
     EXPECT_FALSE(combo.DropDownList);
     EXPECT_FALSE(combo.SAutoAppend());
     combo.showPopup();
     EXPECT_FALSE(combo.popupOpen());
-    framework::OfferEarlierValues(&combo, true);
+    modules::OfferEarlierValues(&combo, true);
     EXPECT_TRUE(combo.DropDownList);
     EXPECT_TRUE(combo.SAutoAppend());
 }

@@ -18,7 +18,7 @@ class TIBCheckBox;
 class TIBComboBox;
 class TIBDate;
 
-namespace framework {
+namespace modules {
 
 // A label "...: %d" holding the whole days from one date to another,
 // recounted when either date is left; Update() after clearing and loading.
@@ -77,4 +77,4 @@ bool CaseDatesRefused(TIBDate* date, TIBDate* expected, TIBDate* returned, const
 // completion) or, switched off by the module's setting, is a plain text field.
 void OfferEarlierValues(TIBComboBox* combo, bool offer);
 
-} // namespace framework
+} // namespace modules

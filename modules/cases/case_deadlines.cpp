@@ -1,4 +1,4 @@
-#include "framework/forms/case_deadlines.h"
+#include "modules/cases/case_deadlines.h"
 
 #include "controls/check_box.h"
 #include "core/settings_store.h"
@@ -7,7 +7,7 @@
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 
-namespace framework {
+namespace modules {
 namespace {
 
 // The case is still ours to settle.
@@ -49,7 +49,7 @@ QString DeadlineStateExpression(CaseKind kind, int legalDays, const QString& ali
              nearCondition(kind, legalDays, alias));
 }
 
-TIBCheckBox* AddDeadline(ListWindow& list, CaseKind kind)
+TIBCheckBox* AddDeadline(framework::ListWindow& list, CaseKind kind)
 {
     const int days = ProgramSettings.REKLAMACIE_LEHOTA_DNI;
     // After the first line of the select list, which ends with a comma.
@@ -60,10 +60,10 @@ TIBCheckBox* AddDeadline(ListWindow& list, CaseKind kind)
     column->Alignment = Qt::AlignCenter;
     auto* box = new TIBCheckBox;
     box->setObjectName(QStringLiteral("eLenPoTermine"));
-    list.AddFilter(QStringLiteral("Len po termíne:"), box, [box, kind, days]() -> std::optional<FilterLine> {
+    list.AddFilter(QStringLiteral("Len po termíne:"), box, [box, kind, days]() -> std::optional<framework::FilterLine> {
         if (!box->isChecked())
             return std::nullopt;
-        return FilterLine{OverdueCondition(kind, days), {}};
+        return framework::FilterLine{OverdueCondition(kind, days), {}};
     });
     return box;
 }
@@ -85,4 +85,4 @@ OverdueCounts CountOverdue(fb::Database& database, int legalDays)
     return counts;
 }
 
-} // namespace framework
+} // namespace modules

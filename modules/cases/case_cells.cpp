@@ -1,14 +1,14 @@
-#include "framework/forms/case_cells.h"
+#include "modules/cases/case_cells.h"
 
 #include "controls/lookup_combo_box.h"
-#include "framework/forms/case_deadlines.h"
 #include "framework/forms/list_query.h"
 #include "framework/grid/data_set.h"
 #include "framework/grid/db_grid_kvo.h"
+#include "modules/cases/case_deadlines.h"
 
-namespace framework {
+namespace modules {
 
-void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int column, TCellStyle& style,
+void PaintCaseCell(const TDbGridKvo& grid, const framework::DataSet& data, int row, int column, TCellStyle& style,
                    const CaseCellRule& rule)
 {
     const TColumn* c = grid.Column(column);
@@ -58,13 +58,13 @@ void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int col
     }
 }
 
-std::optional<FilterLine> ReturnedFilterLine(const TIBComboBox& combo)
+std::optional<framework::FilterLine> ReturnedFilterLine(const TIBComboBox& combo)
 {
     const QVariant v = combo.GetSKeyValue();
     if (v.isNull() || !v.isValid())
         return std::nullopt;
-    return FilterLine{QStringLiteral("vratene_zakaznikovi=:VRATENE_ZAKAZNIKOVI"),
+    return framework::FilterLine{QStringLiteral("vratene_zakaznikovi=:VRATENE_ZAKAZNIKOVI"),
                       {{QStringLiteral("VRATENE_ZAKAZNIKOVI"), v.toInt()}}};
 }
 
-} // namespace framework
+} // namespace modules

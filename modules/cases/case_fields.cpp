@@ -1,4 +1,4 @@
-#include "framework/forms/case_fields.h"
+#include "modules/cases/case_fields.h"
 
 #include "controls/check_box.h"
 #include "controls/date_edit.h"
@@ -8,7 +8,7 @@
 #include <QDate>
 #include <QLabel>
 
-namespace framework {
+namespace modules {
 
 DayCountLabel::DayCountLabel(QLabel* label, TIBDate* from, TIBDate* to, const QString& format,
                              bool hideWithoutTarget, QObject* parent)
@@ -133,4 +133,4 @@ void OfferEarlierValues(TIBComboBox* combo, bool offer)
     combo->setSAutoAppend(offer);
 }
 
-} // namespace framework
+} // namespace modules

@@ -17,8 +17,10 @@ class Database;
 }
 
 namespace framework {
-
 class ListWindow;
+}
+
+namespace modules {
 
 enum class CaseKind { Complaint, Service };
 
@@ -38,7 +40,7 @@ inline const QString kDeadlineStateField = QStringLiteral("TERMIN_STAV");
 // Adds to a case list (alias a, select list on its first line) the expected
 // date and its state, the sortable column "Termín" and the filter check box
 // "Len po termíne:". Call before FormCreate.
-TIBCheckBox* AddDeadline(ListWindow& list, CaseKind kind);
+TIBCheckBox* AddDeadline(framework::ListWindow& list, CaseKind kind);
 
 struct OverdueCounts {
     int complaints = 0;
@@ -49,4 +51,4 @@ struct OverdueCounts {
 // transaction of its own. Throws fb::Error.
 OverdueCounts CountOverdue(fb::Database& database, int legalDays);
 
-} // namespace framework
+} // namespace modules

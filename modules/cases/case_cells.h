@@ -15,8 +15,10 @@ class TIBComboBox;
 struct TCellStyle;
 
 namespace framework {
-
 class DataSet;
+}
+
+namespace modules {
 
 struct CaseCellRule {
     QString customerColumn = QStringLiteral("ADRESAR");
@@ -32,11 +34,11 @@ struct CaseCellRule {
 };
 
 // After the grid's own rules: one cell of row (a row of data) in the grid's column.
-void PaintCaseCell(const TDbGridKvo& grid, const DataSet& data, int row, int column, TCellStyle& style,
+void PaintCaseCell(const TDbGridKvo& grid, const framework::DataSet& data, int row, int column, TCellStyle& style,
                    const CaseCellRule& rule);
 
 // The line of the "Stav vrátenia:" filter (a combo over stav_vratenia):
 // vratene_zakaznikovi equal to its key; none while it is empty.
-std::optional<FilterLine> ReturnedFilterLine(const TIBComboBox& combo);
+std::optional<framework::FilterLine> ReturnedFilterLine(const TIBComboBox& combo);
 
-} // namespace framework
+} // namespace modules

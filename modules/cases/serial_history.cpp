@@ -1,4 +1,4 @@
-#include "framework/forms/serial_history.h"
+#include "modules/cases/serial_history.h"
 
 #include "controls/validated_edit.h"
 #include "core/unit_of_work.h"
@@ -7,7 +7,7 @@
 
 #include <QLabel>
 
-namespace framework {
+namespace modules {
 
 QString SameSerialCondition(const QString& column, const QString& param)
 {
@@ -19,7 +19,7 @@ QString SerialParam(const QString& typed)
     return typed.trimmed();
 }
 
-RepeatCountLabel::RepeatCountLabel(QLabel* label, TIBEdit* edit, EntryForm& form, const QString& table,
+RepeatCountLabel::RepeatCountLabel(QLabel* label, TIBEdit* edit, framework::EntryForm& form, const QString& table,
                                    const QString& format)
     : QObject(&form)
     , m_label(label)
@@ -55,7 +55,7 @@ void RepeatCountLabel::Update()
     const QString cislo = SerialParam(m_edit->text());
     if (!cislo.isEmpty()) {
         // A stored record counts only the cases entered before it.
-        const bool stored = m_form.Tag != emAdd && m_form.Tag != emCopy && m_form.RecordId > 0;
+        const bool stored = m_form.Tag != framework::emAdd && m_form.Tag != framework::emCopy && m_form.RecordId > 0;
         core::RunUnitOfWork(m_form.transaction(), [&] {
             fb::Query q(m_form.database(), m_form.transaction());
             q.sql << QStringLiteral("select count(*) from %1 a where %2").arg(m_table, SameSerialCondition(QStringLiteral("a.cislo")));
@@ -75,4 +75,4 @@ void RepeatCountLabel::Update()
     m_label->setVisible(m_count > 0);
 }
 
-} // namespace framework
+} // namespace modules

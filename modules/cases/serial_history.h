@@ -13,8 +13,10 @@ class QLabel;
 class TIBEdit;
 
 namespace framework {
-
 class EntryForm;
+}
+
+namespace modules {
 
 // Condition: column holds the same serial number as the parameter param.
 QString SameSerialCondition(const QString& column, const QString& param = QStringLiteral("CISLO"));
@@ -29,7 +31,7 @@ QString SerialParam(const QString& typed);
 class RepeatCountLabel : public QObject {
     Q_OBJECT
 public:
-    RepeatCountLabel(QLabel* label, TIBEdit* edit, EntryForm& form, const QString& table, const QString& format);
+    RepeatCountLabel(QLabel* label, TIBEdit* edit, framework::EntryForm& form, const QString& table, const QString& format);
 
     void Update();
     int Count() const { return m_count; }
@@ -37,10 +39,10 @@ public:
 private:
     QPointer<QLabel> m_label;
     TIBEdit* m_edit;
-    EntryForm& m_form;
+    framework::EntryForm& m_form;
     QString m_table;
     QString m_format;
     int m_count = 0;
 };
 
-} // namespace framework
+} // namespace modules
