@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "framework/forms/entry_form.h"
 #include "framework/grid/data_set.h"
-#include "modules/cases/case_forms.h"
+#include "modules/cases/case_form_openers.h"
 #include "modules/cases/serial_history.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "modules/cases/case_forms.h"
+#include "modules/cases/case_form_openers.h"
 
 #include "modules/complaints/entry_form.h"
 
