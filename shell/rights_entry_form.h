@@ -10,9 +10,6 @@
 #include <functional>
 #include <vector>
 
-class TIBCheckBox;
-class TIBEdit;
-
 namespace shell {
 
 // A group of boxes: its title and its rights, SELECT first.

@@ -126,6 +126,7 @@ TfrmNNastavenia::TfrmNNastavenia(fb::Database& database, QWidget* parent)
     , m_database(database)
     , m_transaction(database)
     , m_query(database, m_transaction)
+    , m_appKeys(this)
 {
     setObjectName(u"frmNNastavenia"_s);
     setWindowTitle(u"Nastavenia programu..."_s);
@@ -160,11 +161,7 @@ TfrmNNastavenia::TfrmNNastavenia(fb::Database& database, QWidget* parent)
     pc1->setCurrentIndex(0);
 }
 
-TfrmNNastavenia::~TfrmNNastavenia()
-{
-    if (m_filtering)
-        qApp->removeEventFilter(this);
-}
+TfrmNNastavenia::~TfrmNNastavenia() = default;
 
 void TfrmNNastavenia::buildTabs()
 {
@@ -277,11 +274,7 @@ void TfrmNNastavenia::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     framework::RestorePlacement(this, false);
-    if (!m_filtering) {
-        // The window sees F12 and Escape before its controls do.
-        qApp->installEventFilter(this);
-        m_filtering = true;
-    }
+    m_appKeys.Start();
     FormShow();
 }
 
@@ -291,10 +284,7 @@ void TfrmNNastavenia::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     framework::SavePlacement(this, false);
-    if (m_filtering) {
-        qApp->removeEventFilter(this);
-        m_filtering = false;
-    }
+    m_appKeys.Stop();
 }
 
 void TfrmNNastavenia::FormShow()

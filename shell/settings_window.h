@@ -4,6 +4,7 @@
 // Shown from nastavenia when it opens; saved in one transaction, after which
 // this workstation's ProgramSettings follow the saved values.
 
+#include "framework/forms/application_keys.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 
@@ -88,7 +89,7 @@ private:
     fb::Database& m_database;
     fb::Transaction m_transaction;
     fb::Query m_query;
-    bool m_filtering = false;
+    framework::ApplicationKeys m_appKeys;
     // Every setting was read into its control; only then may OK write them.
     bool m_loaded = false;
 };

@@ -94,6 +94,7 @@ EntryForm::EntryForm(fb::Database& database, QWidget* parent)
     : QDialog(parent)
     , m_database(database)
     , m_transaction(database)
+    , m_appKeys(this)
 {
     m_transaction.params = core::WriteTransaction();
     setModal(true);
@@ -134,11 +135,7 @@ EntryForm::EntryForm(fb::Database& database, QWidget* parent)
     };
 }
 
-EntryForm::~EntryForm()
-{
-    if (m_filtering)
-        qApp->removeEventFilter(this);
-}
+EntryForm::~EntryForm() = default;
 
 // --- what a module states ---
 
@@ -797,11 +794,7 @@ void EntryForm::showEvent(QShowEvent* event)
         m_placed = true;
         RestorePlacement(this, false);
     }
-    if (!m_filtering) {
-        // The form sees the keys before its controls do.
-        qApp->installEventFilter(this);
-        m_filtering = true;
-    }
+    m_appKeys.Start();
     FormShow();
 }
 
@@ -810,10 +803,7 @@ void EntryForm::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    if (m_filtering) {
-        qApp->removeEventFilter(this);
-        m_filtering = false;
-    }
+    m_appKeys.Stop();
     SavePlacement(this, false);
 }
 

@@ -58,6 +58,7 @@
 
 #include "controls/data_control.h"
 #include "controls/kvo_button.h"
+#include "framework/forms/application_keys.h"
 #include "framework/forms/key_help.h"
 #include "framework/forms/window_memory.h"
 #include "framework/forms/modal_runner.h"
@@ -425,7 +426,7 @@ private:
     QList<LookupField*> m_lookups;
     QList<QPointer<TIBEdit>> m_uniqueFields;
     bool m_placed = false;
-    bool m_filtering = false;
+    ApplicationKeys m_appKeys;
     // A pass of the form; a close posted by an earlier pass is dropped.
     int m_pass = 0;
     // The version of the record as read for an edit; a save over another

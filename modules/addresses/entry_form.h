@@ -7,10 +7,6 @@
 
 #include <functional>
 
-class QGroupBox;
-class TIBEdit;
-class TIBMemo;
-
 namespace platform {
 struct MailMessage;
 }

@@ -10,7 +10,6 @@
 #include "framework/forms/lookup_field.h"
 
 class QWidget;
-class TIBComboBox;
 
 namespace fb {
 class Database;

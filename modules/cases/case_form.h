@@ -10,13 +10,7 @@
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
-class QToolButton;
-class TIBCheckBox;
-class TIBComboBox;
-class TIBDate;
-class TIBEdit;
 
 namespace modules {
 

@@ -6,18 +6,6 @@
 
 #include "modules/cases/case_form.h"
 
-class QGroupBox;
-class QToolButton;
-class TIBCheckBox;
-class TIBComboBox;
-class TIBCurrencyEdit;
-class TIBDate;
-class TIBMemo;
-
-namespace framework {
-class LookupField;
-}
-
 class TfrmEReklamaciePridaj : public modules::CaseForm {
     Q_OBJECT
 

@@ -4,9 +4,6 @@
 
 #include "framework/forms/entry_form.h"
 
-class TIBCurrencyEdit;
-class TIBEdit;
-
 class TfrmCPostaZnackyPridaj : public framework::EntryForm {
     Q_OBJECT
 

@@ -9,10 +9,6 @@
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window.h"
 
-class QLabel;
-class TIBComboBox;
-class TIBEdit;
-
 class TfrmCDennikClenenie : public framework::ListWindow {
     Q_OBJECT
 

@@ -8,8 +8,6 @@
 #include "framework/forms/entry_form.h"
 #include "framework/forms/list_window.h"
 
-class TIBEdit;
-
 class TfrmCDruhyDokladov : public framework::ListWindow {
     Q_OBJECT
 

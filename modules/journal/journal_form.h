@@ -8,19 +8,6 @@
 
 #include "framework/forms/entry_form.h"
 
-class QGroupBox;
-class QLabel;
-class QToolButton;
-class TIBComboBox;
-class TIBCurrencyEdit;
-class TIBDate;
-class TIBEdit;
-class TIBMemo;
-
-namespace framework {
-class LookupField;
-}
-
 class TfrmEDennikPridaj : public framework::EntryForm {
     Q_OBJECT
 

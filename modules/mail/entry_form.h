@@ -7,19 +7,6 @@
 
 #include "framework/forms/entry_form.h"
 
-class QLabel;
-class QToolButton;
-class TIBCheckBox;
-class TIBComboBox;
-class TIBCurrencyEdit;
-class TIBDate;
-class TIBEdit;
-class TIBMemo;
-
-namespace framework {
-class LookupField;
-}
-
 class TfrmEPostaPridaj : public framework::EntryForm {
     Q_OBJECT
 

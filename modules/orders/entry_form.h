@@ -4,18 +4,6 @@
 
 #include "framework/forms/entry_form.h"
 
-class QGroupBox;
-class QLabel;
-class QToolButton;
-class TIBComboBox;
-class TIBDate;
-class TIBMemo;
-class TIBTime;
-
-namespace framework {
-class LookupField;
-}
-
 class TfrmEObjednavkyPridaj : public framework::EntryForm {
     Q_OBJECT
 

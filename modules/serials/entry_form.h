@@ -8,15 +8,6 @@
 
 #include <QDate>
 
-class QToolButton;
-class TIBComboBox;
-class TIBDate;
-class TIBEdit;
-
-namespace framework {
-class LookupField;
-}
-
 class TfrmEVyrobneCislaPridaj : public framework::EntryForm {
     Q_OBJECT
 

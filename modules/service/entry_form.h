@@ -4,10 +4,6 @@
 
 #include "modules/cases/case_form.h"
 
-class QGroupBox;
-class TIBCheckBox;
-class TIBMemo;
-
 class TfrmEServisPridaj : public modules::CaseForm {
     Q_OBJECT
 

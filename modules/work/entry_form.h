@@ -9,17 +9,6 @@
 #include <optional>
 #include <utility>
 
-class QGroupBox;
-class QToolButton;
-class TIBComboBox;
-class TIBCurrencyEdit;
-class TIBDate;
-class TIBMemo;
-
-namespace framework {
-class LookupField;
-}
-
 namespace modules::work {
 // quantity × unit price in hundredths, rounded half away from zero to the
 // cent; none when the total passes what 64-bit hundredths hold.
