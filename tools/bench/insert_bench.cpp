@@ -7,7 +7,9 @@
 // Each row is a copy of the table's newest row (every stored column but the
 // key), so triggers see real references; the mail book's number is moved past
 // the year's highest, which is unique with the year.
-// Medians of --runs runs (default 3), in µs per row.
+// Medians of --runs runs (default 3), in µs per row, elapsed and the CPU the
+// process used (the embedded engine's work, without waiting for the disk or
+// for other programs on a shared machine).
 //
 // Usage: insert_bench --db FILE [--rows N] [--saves N] [--runs N] [--only TABLE]
 #include "tools/bench/bench_support.h"
@@ -22,6 +24,7 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -105,40 +108,62 @@ private:
     qint64 m_nextNumber = 0;
 };
 
-double microsecondsPerRow(const QElapsedTimer& t, int rows)
+// The process's CPU time in µs: the embedded engine works in this process,
+// so it is the engine's work without the waits for the disk and for the
+// other programs on the machine.
+double cpuMicroseconds()
 {
-    return static_cast<double>(t.nsecsElapsed()) / 1e3 / rows;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-double bulk(fb::Database& db, const QString& table, int rows)
+// Elapsed and CPU µs per row of a timed stretch.
+struct Cost {
+    double elapsed = 0;
+    double cpu = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch() : m_cpu(cpuMicroseconds()) { m_elapsed.start(); }
+    Cost perRow(int rows) const
+    {
+        return {static_cast<double>(m_elapsed.nsecsElapsed()) / 1e3 / rows, (cpuMicroseconds() - m_cpu) / rows};
+    }
+
+private:
+    QElapsedTimer m_elapsed;
+    double m_cpu;
+};
+
+Cost bulk(fb::Database& db, const QString& table, int rows)
 {
     fb::Transaction tr(db);
     tr.start();
     Inserter add(db, tr, table);
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     for (int i = 0; i < rows; ++i)
         add.add();
-    const double perRow = microsecondsPerRow(t, rows);
+    const Cost perRow = t.perRow(rows);
     tr.rollback();
     return perRow;
 }
 
-double clerk(fb::Database& db, const QString& table, int saves)
+Cost clerk(fb::Database& db, const QString& table, int saves)
 {
     fb::Transaction tr(db);
     tr.start();
     Inserter add(db, tr, table);
     tr.commit();
     std::vector<qint64> keys;
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     for (int i = 0; i < saves; ++i) {
         tr.start();
         keys.push_back(add.add());
         tr.commit();
     }
-    const double perRow = microsecondsPerRow(t, saves);
+    const Cost perRow = t.perRow(saves);
     // Gone again, so the next run starts from the same table.
     tr.start();
     fb::Query close(db, tr);
@@ -190,19 +215,23 @@ int main(int argc, char** argv)
         db.params = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
                      QStringLiteral("lc_ctype=WIN1250")};
         db.open();
-        std::printf("| table | bulk µs/row (%d rows, rolled back) | clerk µs/row (%d saves, each committed) |\n"
-                    "|---|---|---|\n",
+        std::printf("| table | bulk µs/row (%d rows, rolled back) | its CPU µs/row | clerk µs/row (%d saves, each "
+                    "committed) | its CPU µs/row |\n|---|---|---|---|---|\n",
                     rows, saves);
         for (const Table& table : tables) {
             if (!only.isEmpty() && table.name != only && !table.caption.contains(only))
                 continue;
-            std::vector<double> bulkRuns, clerkRuns;
+            std::vector<double> bulkRuns, bulkCpu, clerkRuns, clerkCpu;
             for (int r = 0; r < runs; ++r) {
-                bulkRuns.push_back(bulk(db, table.name, rows));
-                clerkRuns.push_back(clerk(db, table.name, saves));
+                const Cost b = bulk(db, table.name, rows);
+                bulkRuns.push_back(b.elapsed);
+                bulkCpu.push_back(b.cpu);
+                const Cost c = clerk(db, table.name, saves);
+                clerkRuns.push_back(c.elapsed);
+                clerkCpu.push_back(c.cpu);
             }
-            std::printf("| %s (%s) | %.1f | %.1f |\n", qPrintable(table.caption), qPrintable(table.name),
-                        median(bulkRuns), median(clerkRuns));
+            std::printf("| %s (%s) | %.1f | %.1f | %.1f | %.1f |\n", qPrintable(table.caption), qPrintable(table.name),
+                        median(bulkRuns), median(bulkCpu), median(clerkRuns), median(clerkCpu));
             std::fflush(stdout);
         }
         db.close();
