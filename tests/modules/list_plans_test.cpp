@@ -4,12 +4,10 @@
 // and finds each joined row by an index.
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/list_window.h"
-#include "modules/journal/journal_list.h"
 #include "modules/mail/list_window.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
-#include "modules/work/list_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "tests/modules/module_fixture.h"
@@ -170,42 +168,6 @@ TEST_F(ListPlans, EveryTitleClickNavigatesAnIndexInBothDirections)
         for (int i = 0; i < w->gr1->ColumnCount(); ++i)
             EXPECT_TRUE(covered[std::size_t(i)] || w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
                 << c.list << ": " << w->gr1->Column(i)->FieldName.toStdString();
-    }
-}
-
-// Every title of the journal and the work list sorts by its column, then by
-// the others: each order, both ways, is read along its own index, the joined
-// texts through the row's copies of them.
-TEST_F(ListPlans, EveryTitleOfTheJournalAndWorkListsNavigatesAnIndex)
-{
-    struct Case {
-        const char* list;
-        std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)> open;
-        QStringList indexes;  // per sortable column, in the grid's order
-    } cases[] = {
-        {"journal", [](fb::Database& d) { return std::make_unique<TfrmEDennik>(d); },
-         {u"IDX_DENNIK_DOKLAD"_s, u"IDX_DENNIK_DATUM_ZOZNAM"_s, u"IDX_DENNIK_PARTNER"_s, u"IDX_DENNIK_CLENENIE"_s,
-          u"IDX_DENNIK_POPIS"_s, u"IDX_DENNIK_PRIJEM"_s, u"IDX_DENNIK_VYDAJ"_s}},
-        {"work", [](fb::Database& d) { return std::make_unique<TfrmEVykony>(d); },
-         {u"IDX_VYKONY_DATUM"_s, u"IDX_VYKONY_ZAKAZNIK"_s, u"IDX_VYKONY_ROZSAH"_s, u"IDX_VYKONY_CENA_MJ"_s,
-          u"IDX_VYKONY_CENA"_s, u"IDX_VYKONY_POPIS"_s}},
-    };
-    for (const Case& c : cases) {
-        std::unique_ptr<framework::ListWindow> w = c.open(db.db());
-        ASSERT_EQ(w->gr1->ColumnCount(), c.indexes.size()) << c.list;
-        for (int column = 0; column < c.indexes.size(); ++column) {
-            w->gr1->SetActiveTitleIndex(column + w->gr1->GetIndicatorOffset());
-            for (const auto& [direction, suffix] : {std::pair{u" ASC"_s, u""_s}, std::pair{u" DESC"_s, u"_D"_s}}) {
-                w->Smer = direction;
-                const QString plan = planOf(*w);
-                const QString where = QString::fromLatin1(c.list) + u" column "_s + QString::number(column)
-                                      + direction + u": "_s + plan;
-                EXPECT_TRUE(plan.contains(QRegularExpression(u"\\bA ORDER "_s + c.indexes[column] + suffix + u"\\b"_s)))
-                    << where.toStdString();
-                EXPECT_FALSE(plan.contains(u"SORT"_s)) << where.toStdString();
-                EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << where.toStdString();
-            }
-        }
     }
 }
 

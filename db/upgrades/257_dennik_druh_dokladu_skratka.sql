@@ -1,1 +1,0 @@
-alter table dennik add druh_dokladu_skratka vch_005;

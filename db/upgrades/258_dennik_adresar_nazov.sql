@@ -1,1 +1,0 @@
-alter table dennik add adresar_nazov vch_075;

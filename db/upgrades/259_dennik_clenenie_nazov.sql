@@ -1,1 +1,0 @@
-alter table dennik add clenenie_nazov vch_025;

@@ -1,1 +1,0 @@
-alter table vykony add adresar_meno vch_050;

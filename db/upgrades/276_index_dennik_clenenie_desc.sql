@@ -1,1 +1,0 @@
-create descending index idx_dennik_clenenie_d on dennik(clenenie_nazov,druh_dokladu_skratka,datum,adresar_nazov,popis,prijem,vydaj);

@@ -1,1 +1,0 @@
-create descending index idx_dennik_popis_d on dennik(popis,druh_dokladu_skratka,datum,adresar_nazov,clenenie_nazov,prijem,vydaj);

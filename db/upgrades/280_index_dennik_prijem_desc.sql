@@ -1,1 +1,0 @@
-create descending index idx_dennik_prijem_d on dennik(prijem,druh_dokladu_skratka,datum,adresar_nazov,clenenie_nazov,popis,vydaj);

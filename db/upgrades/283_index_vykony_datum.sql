@@ -1,1 +1,0 @@
-create index idx_vykony_datum on vykony(datum,adresar_meno,rozsah,cena_mj,cena,popis);
