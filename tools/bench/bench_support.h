@@ -1,6 +1,11 @@
 #pragma once
-// What every benchmark shares: the median of its runs and its command-line options.
+// What every benchmark shares: the median of its runs, its command-line options
+// and the database it measures.
 
+#include "platform/fb/database.h"
+#include "platform/fb/engine.h"
+
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +33,16 @@ inline int option(const QStringList& args, const QString& name, int fallback)
 {
     const int n = option(args, name).toInt();
     return n > 0 ? n : fallback;
+}
+
+// The database at path through the embedded engine beside the benchmark.
+inline void openEmbedded(fb::Database& db, const QString& path)
+{
+    fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
+    db.databaseName = path;
+    db.params = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
+                 QStringLiteral("lc_ctype=WIN1250")};
+    db.open();
 }
 
 } // namespace bench

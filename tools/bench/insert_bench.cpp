@@ -209,12 +209,8 @@ int main(int argc, char** argv)
         {QStringLiteral("vykony"), QStringLiteral("work")},
     };
     try {
-        fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
         fb::Database db;
-        db.databaseName = path;
-        db.params = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
-                     QStringLiteral("lc_ctype=WIN1250")};
-        db.open();
+        bench::openEmbedded(db, path);
         std::printf("| table | bulk µs/row (%d rows, rolled back) | its CPU µs/row | clerk µs/row (%d saves, each "
                     "committed) | its CPU µs/row |\n|---|---|---|---|---|\n",
                     rows, saves);

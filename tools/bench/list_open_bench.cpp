@@ -267,12 +267,8 @@ int main(int argc, char** argv)
     platform::UserStore::setFileName(home.filePath(QStringLiteral("user.ini")));
     NastavPristupy(true);
     try {
-        fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
         fb::Database db;
-        db.databaseName = path;
-        db.params = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
-                     QStringLiteral("lc_ctype=WIN1250")};
-        db.open();
+        bench::openEmbedded(db, path);
 
         const std::vector<std::pair<QString, Factory>> lists = {
             {QStringLiteral("orders"), [](fb::Database& d) { return std::make_unique<TfrmEObjednavky>(d); }},

@@ -62,12 +62,8 @@ int main(int argc, char** argv)
     }
     NastavPristupy(true);
     try {
-        fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
         fb::Database db;
-        db.databaseName = path;
-        db.params = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("PASSWORD=masterkey"),
-                     QStringLiteral("lc_ctype=WIN1250")};
-        db.open();
+        bench::openEmbedded(db, path);
         fb::Transaction tr(db);
         tr.params = {QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")};
         tr.start();
