@@ -34,11 +34,13 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
               u"left join adresar c on c.jedin=a.adresar"_s,
               u"left join dennik_clenenie d on d.jedin=a.clenenie"_s};
 
-    //         field               title          sort                 width
-    AddColumn(u"DRUH_DOKLADU"_s, u"Doklad"_s,   u"b.skratka"_s,       60);
+    // The joined texts sort by the row's own copies of them, which the
+    // database keeps: the same order, read along an index.
+    //         field               title          sort                       width
+    AddColumn(u"DRUH_DOKLADU"_s, u"Doklad"_s,   u"a.druh_dokladu_skratka"_s, 60);
     TKvoColumn* datum = AddColumn(u"DATUM"_s, u"Dátum"_s, u"a.datum"_s, 85);
-    AddColumn(u"ADRESAR"_s,      u"Partner"_s,  u"c.nazov_uplny"_s,  250);
-    AddColumn(u"CLENENIE"_s,     u"Členenie"_s, u"d.nazov"_s,        150);
+    AddColumn(u"ADRESAR"_s,      u"Partner"_s,  u"a.adresar_nazov"_s,      250);
+    AddColumn(u"CLENENIE"_s,     u"Členenie"_s, u"a.clenenie_nazov"_s,     150);
     AddColumn(u"POPIS"_s,        u"Popis"_s,    u"a.popis"_s,        220);
     AddColumn(u"PRIJEM"_s,       u"Príjem"_s,   u"a.prijem"_s,       100)->DisplayFormat = u",0.00"_s;
     AddColumn(u"VYDAJ"_s,        u"Výdaj"_s,    u"a.vydaj"_s,        100)->DisplayFormat = u",0.00"_s;

@@ -25,7 +25,8 @@ TfrmEVykony::TfrmEVykony(fb::Database& db, QWidget* parent)
 
     //         field           title             sort           width
     AddColumn(u"DATUM"_s,   u"Dátum"_s,      u"a.datum"_s,    80)->DisplayFormat = u"dd.MM.yyyy"_s;
-    AddColumn(u"ADRESAR"_s, u"Zákazník"_s,   u"b.meno"_s,    220);
+    // Sorted by the row's own copy of the name, kept by the database.
+    AddColumn(u"ADRESAR"_s, u"Zákazník"_s,   u"a.adresar_meno"_s, 220);
     AddColumn(u"ROZSAH"_s,  u"Rozsah"_s,     u"a.rozsah"_s,   80)->DisplayFormat = u",0.00"_s;
     AddColumn(u"CENA_MJ"_s, u"Cena MJ"_s,    u"a.cena_mj"_s,  90)->DisplayFormat = u",0.00"_s;
     AddColumn(u"CENA"_s,    u"Cena spolu"_s, u"a.cena"_s,    100)->DisplayFormat = u",0.00"_s;

@@ -81,11 +81,12 @@ TEST_F(UpgradedSchema, TablesHaveTheirColumnsOnTheirDomains)
         {"TEMP_SPRACUJ", "JEDIN:D_INTEGER CISLO:D_INTEGER ZARADENIE:VCH_025 CONNECTION_ID:D_INTEGER"},
         {"NASTAVENIA", "JEDIN:D_INTEGER PREMENNA:VCH_050 TEXT:VCH_050 CISLO:NUMERIC(15,3) OBRAZOK:D_BLOB"},
         {"VYKONY", "JEDIN:D_INTEGER DATUM:D_DATE ADRESAR:D_INTEGER ROZSAH:D_MONEY CENA_MJ:D_MONEY CENA:D_MONEY "
-                   "POPIS:VCH_075 POZNAMKA:D_MEMO"},
+                   "POPIS:VCH_075 POZNAMKA:D_MEMO ADRESAR_MENO:VCH_050"},
         {"DENNIK_CLENENIE", "JEDIN:D_INTEGER NAZOV:VCH_025 DRUH_POHYBU:D_SMALLINT POPIS:VCH_050"},
         {"DRUHY_DOKLADOV", "JEDIN:D_INTEGER NAZOV:VCH_025 SKRATKA:VCH_005"},
         {"DENNIK", "JEDIN:D_INTEGER DRUH_DOKLADU:D_INTEGER DATUM:D_DATE ADRESAR:D_INTEGER ADRESAR2:D_INTEGER "
-                   "CLENENIE:D_INTEGER POPIS:VCH_050 PRIJEM:D_MONEY VYDAJ:D_MONEY POZNAMKA:D_MEMO"},
+                   "CLENENIE:D_INTEGER POPIS:VCH_050 PRIJEM:D_MONEY VYDAJ:D_MONEY POZNAMKA:D_MEMO "
+                   "DRUH_DOKLADU_SKRATKA:VCH_005 ADRESAR_NAZOV:VCH_075 CLENENIE_NAZOV:VCH_025"},
         {"POSTA_ZNACKY", "JEDIN:D_INTEGER SKRATKA:VCH_005 NAZOV:VCH_025 LEHOTA:D_SMALLINT"},
         {"POSTA", "JEDIN:D_INTEGER ROK:D_SMALLINT CISLO:D_INTEGER DRUH_POSTY:D_SMALLINT POSTA_ZNACKA:D_INTEGER "
                   "DATUM:D_DATE DATUM_SKARTACIE:D_DATE LEHOTA_SKARTACIE:D_INTEGER ADRESAR:D_INTEGER "
@@ -563,6 +564,130 @@ TEST_F(UpgradedSchema, TheSupplierNameCopyFollowsEveryChange)
         t.exec(QString::fromUtf8(s.sql));
         EXPECT_EQ(rows(t, copies), s.expected) << s.sql;
     }
+}
+
+// The journal and the work list sort by the texts they join in (document
+// type, partner, category; customer), kept on their rows by the database:
+// every write, by this attachment or another workstation's, leaves each copy
+// equal to the text the list shows.
+TEST_F(UpgradedSchema, TheJournalAndWorkNameCopiesFollowEveryChange)
+{
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Alfa', 'Alfa, Nitra')"));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (2, 'Beta', 'Beta, Žilina')"));
+    t.exec(QStringLiteral("insert into druhy_dokladov (jedin, skratka, nazov) values (1, 'PPD', 'Príjmový doklad')"));
+    t.exec(QStringLiteral("insert into druhy_dokladov (jedin, skratka, nazov) values (2, 'VPD', 'Výdavkový doklad')"));
+    t.exec(QStringLiteral("insert into dennik_clenenie (jedin, nazov) values (1, 'Tržby')"));
+    t.exec(QStringLiteral("insert into dennik_clenenie (jedin, nazov) values (2, 'Nájom')"));
+    std::unique_ptr<fb::Database> other = t.attachAgain();
+    auto onOther = [&](const QString& sql) {
+        fb::Transaction tr(*other);
+        tr.start();
+        fb::Query q(*other, tr);
+        q.sql << sql;
+        q.execute();
+        tr.commit();
+    };
+    // Each row's copies beside "same" or "differs" from the joined texts.
+    const QString journal = QStringLiteral(
+        "select a.jedin, a.druh_dokladu_skratka, a.adresar_nazov, a.clenenie_nazov, "
+        "iif(a.druh_dokladu_skratka is not distinct from b.skratka and a.adresar_nazov is not distinct from "
+        "c.nazov_uplny and a.clenenie_nazov is not distinct from d.nazov, 'same', 'differs') from dennik a "
+        "left join druhy_dokladov b on b.jedin=a.druh_dokladu left join adresar c on c.jedin=a.adresar "
+        "left join dennik_clenenie d on d.jedin=a.clenenie order by a.jedin");
+    const QString work = QStringLiteral(
+        "select a.jedin, a.adresar_meno, iif(a.adresar_meno is not distinct from b.meno, 'same', 'differs') "
+        "from vykony a left join adresar b on b.jedin=a.adresar order by a.jedin");
+    struct Step {
+        bool elsewhere;  // written by the other attachment
+        const char* sql;
+        QList<QStringList> journal;
+        QList<QStringList> work;
+    } steps[] = {
+        {false, "insert into dennik (jedin, druh_dokladu, datum, adresar, clenenie) values (1, 1, '2026-01-05', 1, 1)",
+         {{"1", "PPD", "Alfa, Nitra", "Tržby", "same"}}, {}},
+        {true, "insert into dennik (jedin, druh_dokladu, datum, adresar, clenenie) values (2, 2, '2026-01-06', 2, null)",
+         {{"1", "PPD", "Alfa, Nitra", "Tržby", "same"}, {"2", "VPD", "Beta, Žilina", "<null>", "same"}}, {}},
+        {false, "insert into vykony (jedin, datum, adresar) values (1, '2026-01-05', 1)", {}, {{"1", "Alfa", "same"}}},
+        {true, "insert into vykony (jedin, datum, adresar) values (2, '2026-01-06', null)", {},
+         {{"1", "Alfa", "same"}, {"2", "<null>", "same"}}},
+        // Other references on the rows.
+        {true, "update dennik set druh_dokladu=2, adresar=null, clenenie=2 where jedin=1",
+         {{"1", "VPD", "<null>", "Nájom", "same"}, {"2", "VPD", "Beta, Žilina", "<null>", "same"}}, {}},
+        {false, "update vykony set adresar=2 where jedin=2", {}, {{"1", "Alfa", "same"}, {"2", "Beta", "same"}}},
+        // The texts renamed: every row that names them, and no other.
+        {true, "update druhy_dokladov set skratka='VD' where jedin=2",
+         {{"1", "VD", "<null>", "Nájom", "same"}, {"2", "VD", "Beta, Žilina", "<null>", "same"}}, {}},
+        {false, "update dennik_clenenie set nazov='Prenájom' where jedin=2",
+         {{"1", "VD", "<null>", "Prenájom", "same"}, {"2", "VD", "Beta, Žilina", "<null>", "same"}}, {}},
+        // The journal shows the full name, the work list the name: each follows its own.
+        {true, "update adresar set nazov_uplny='Beta nová, Žilina' where jedin=2",
+         {{"1", "VD", "<null>", "Prenájom", "same"}, {"2", "VD", "Beta nová, Žilina", "<null>", "same"}},
+         {{"1", "Alfa", "same"}, {"2", "Beta", "same"}}},
+        {false, "update adresar set meno='Beta nová' where jedin=2",
+         {{"1", "VD", "<null>", "Prenájom", "same"}, {"2", "VD", "Beta nová, Žilina", "<null>", "same"}},
+         {{"1", "Alfa", "same"}, {"2", "Beta nová", "same"}}},
+        // The key of the address changed: the rows follow it by the cascade.
+        {true, "update adresar set jedin=20 where jedin=2",
+         {{"1", "VD", "<null>", "Prenájom", "same"}, {"2", "VD", "Beta nová, Žilina", "<null>", "same"}},
+         {{"1", "Alfa", "same"}, {"2", "Beta nová", "same"}}},
+        {false, "update adresar set meno='Gama', nazov_uplny='Gama, Poprad' where jedin=20",
+         {{"1", "VD", "<null>", "Prenájom", "same"}, {"2", "VD", "Gama, Poprad", "<null>", "same"}},
+         {{"1", "Alfa", "same"}, {"2", "Gama", "same"}}},
+    };
+    for (const Step& s : steps) {
+        if (s.elsewhere)
+            onOther(QString::fromUtf8(s.sql));
+        else
+            t.exec(QString::fromUtf8(s.sql));
+        if (!s.journal.isEmpty())
+            EXPECT_EQ(rows(t, journal), s.journal) << s.sql;
+        if (!s.work.isEmpty())
+            EXPECT_EQ(rows(t, work), s.work) << s.sql;
+    }
+}
+
+// A database with a journal and work entries gets their copies filled by the
+// upgrade, the same domains as the texts they copy, so they sort the same.
+TEST(UpgradeData, JournalAndWorkNameCopiesApplyOnADatabaseAtThePreviousVersion)
+{
+    TestDatabase t;
+    db::MemoryTable md;
+    db::loadUpgradeCatalogue(md);
+    auto upgradeTo = [&](int version) {
+        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
+        return run.run(version);
+    };
+    ASSERT_TRUE(upgradeTo(256));
+    t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Alfa', 'Alfa, Nitra')"));
+    t.exec(QStringLiteral("insert into druhy_dokladov (jedin, skratka, nazov) values (1, 'PPD', 'Príjmový doklad')"));
+    t.exec(QStringLiteral("insert into dennik_clenenie (jedin, nazov) values (1, 'Tržby')"));
+    t.exec(QStringLiteral("insert into dennik (jedin, druh_dokladu, datum, adresar, clenenie) values (1, 1, '2026-01-05', 1, 1)"));
+    t.exec(QStringLiteral("insert into dennik (jedin, druh_dokladu, datum) values (2, 1, '2026-01-06')"));
+    t.exec(QStringLiteral("insert into vykony (jedin, datum, adresar) values (1, '2026-01-05', 1)"));
+    t.exec(QStringLiteral("insert into vykony (jedin, datum) values (2, '2026-01-06')"));
+    ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED));
+
+    EXPECT_EQ(rows(t, QStringLiteral("select jedin, druh_dokladu_skratka, adresar_nazov, clenenie_nazov from dennik "
+                                     "order by jedin")),
+              (QList<QStringList>{{"1", "PPD", "Alfa, Nitra", "Tržby"}, {"2", "PPD", "<null>", "<null>"}}));
+    EXPECT_EQ(rows(t, QStringLiteral("select jedin, adresar_meno from vykony order by jedin")),
+              (QList<QStringList>{{"1", "Alfa"}, {"2", "<null>"}}));
+    // column -> the domain of the copy and of its source, with their collations
+    EXPECT_EQ(rows(t, QStringLiteral("select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name), "
+                                     "trim(rf.rdb$field_source), coalesce(rf.rdb$collation_id, f.rdb$collation_id) "
+                                     "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name=rf.rdb$field_source "
+                                     "where trim(rf.rdb$relation_name)||'.'||trim(rf.rdb$field_name) in ('DENNIK.DRUH_DOKLADU_SKRATKA', "
+                                     "'DRUHY_DOKLADOV.SKRATKA', 'DENNIK.ADRESAR_NAZOV', 'ADRESAR.NAZOV_UPLNY', "
+                                     "'DENNIK.CLENENIE_NAZOV', 'DENNIK_CLENENIE.NAZOV', 'VYKONY.ADRESAR_MENO', "
+                                     "'ADRESAR.MENO') order by 1")),
+              (QList<QStringList>{{"ADRESAR.MENO", "VCH_050", "1"},
+                                  {"ADRESAR.NAZOV_UPLNY", "VCH_075", "1"},
+                                  {"DENNIK.ADRESAR_NAZOV", "VCH_075", "1"},
+                                  {"DENNIK.CLENENIE_NAZOV", "VCH_025", "1"},
+                                  {"DENNIK.DRUH_DOKLADU_SKRATKA", "VCH_005", "1"},
+                                  {"DENNIK_CLENENIE.NAZOV", "VCH_025", "1"},
+                                  {"DRUHY_DOKLADOV.SKRATKA", "VCH_005", "1"},
+                                  {"VYKONY.ADRESAR_MENO", "VCH_050", "1"}}));
 }
 
 // A database that never had the days to a case's expected date gets them:

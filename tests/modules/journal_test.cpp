@@ -770,6 +770,37 @@ TEST_F(Financie, ADocumentTypeHeldByAnotherWorkstationKeepsTheTypedNameUntilItIs
     EXPECT_EQ(scalar(u"select nazov from druhy_dokladov where jedin=3"_s).toString(), u"Faktúra vydaná"_s);
 }
 
+// Entries keep their document type's abbreviation for the list's sort: a
+// rename rewrites them, so an entry another workstation holds stops the
+// rename with the conflict, the typed text kept, until it is let go.
+TEST_F(Financie, ADocumentTypeRenameWaitsForAnEntryAnotherWorkstationHolds)
+{
+    exec(u"insert into dennik (jedin, druh_dokladu, datum) values (901, 3, '2026-01-05')"_s);
+    auto other = db.attachAgain();
+    fb::Transaction holder(*other);
+    holder.start();
+    fb::Query lock(*other, holder);
+    lock.sql << u"update dennik set popis='drží iná stanica' where jedin=901"_s;
+    lock.execute();
+
+    auto list = openList<TfrmCDruhyDokladov>();
+    ASSERT_TRUE(list->Locate(3));
+    expect<TfrmCDruhyDokladovPridaj>([&](TfrmCDruhyDokladovPridaj& f) {
+        f.eDBSkratka->selectAll();
+        type(u"FV"_s);
+        key(Qt::Key_F12);
+        EXPECT_EQ(codes(), QList<long>{335544345});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.eDBSkratka->text(), u"FV"_s);
+        holder.commit();
+        key(Qt::Key_F12);
+    });
+    key(Qt::Key_O);
+    EXPECT_EQ(scalar(u"select skratka from druhy_dokladov where jedin=3"_s).toString(), u"FV"_s);
+    EXPECT_EQ(scalar(u"select druh_dokladu_skratka || '|' || popis from dennik where jedin=901"_s).toString(),
+              u"FV|drží iná stanica"_s);
+}
+
 // --- breakdown ---
 
 TEST_F(Financie, ACategoryIsAddedWithItsKindAndDescriptionAndItsNameIsUnique)

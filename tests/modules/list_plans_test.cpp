@@ -4,10 +4,12 @@
 // and finds each joined row by an index.
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/list_window.h"
+#include "modules/journal/journal_list.h"
 #include "modules/mail/list_window.h"
 #include "modules/orders/list_window.h"
 #include "modules/serials/list_window.h"
 #include "modules/service/list_window.h"
+#include "modules/work/list_window.h"
 #include "platform/fb/query.h"
 #include "platform/fb/transaction.h"
 #include "tests/modules/module_fixture.h"
@@ -168,6 +170,36 @@ TEST_F(ListPlans, EveryTitleClickNavigatesAnIndexInBothDirections)
         for (int i = 0; i < w->gr1->ColumnCount(); ++i)
             EXPECT_TRUE(covered[std::size_t(i)] || w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
                 << c.list << ": " << w->gr1->Column(i)->FieldName.toStdString();
+    }
+}
+
+// The journal and the work list open on their first column, sorted by it and
+// then by the others (the journal's document type through the entries' copy
+// of it): that order, both ways, is read along its own index. Their other
+// titles sort the result: an index per title would rewrite every entry
+// naming a text in each of them on a rename.
+TEST_F(ListPlans, TheJournalAndWorkListsDefaultSortNavigatesAnIndexBothWays)
+{
+    struct Case {
+        const char* list;
+        std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)> open;
+        QString index;
+    } cases[] = {
+        {"journal", [](fb::Database& d) { return std::make_unique<TfrmEDennik>(d); }, u"IDX_DENNIK_DOKLAD"_s},
+        {"work", [](fb::Database& d) { return std::make_unique<TfrmEVykony>(d); }, u"IDX_VYKONY_DATUM"_s},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<framework::ListWindow> w = c.open(db.db());
+        w->gr1->SetActiveTitleIndex(w->gr1->GetIndicatorOffset());
+        for (const auto& [direction, suffix] : {std::pair{u" ASC"_s, u""_s}, std::pair{u" DESC"_s, u"_D"_s}}) {
+            w->Smer = direction;
+            const QString plan = planOf(*w);
+            const QString where = QString::fromLatin1(c.list) + direction + u": "_s + plan;
+            EXPECT_TRUE(plan.contains(QRegularExpression(u"\\bA ORDER "_s + c.index + suffix + u"\\b"_s)))
+                << where.toStdString();
+            EXPECT_FALSE(plan.contains(u"SORT"_s)) << where.toStdString();
+            EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << where.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,1 @@
+alter table dennik add druh_dokladu_skratka vch_005;

@@ -1,0 +1,1 @@
+alter table dennik add adresar_nazov vch_075;

@@ -1,0 +1,1 @@
+alter table dennik add clenenie_nazov vch_025;

@@ -1,0 +1,1 @@
+alter table vykony add adresar_meno vch_050;
