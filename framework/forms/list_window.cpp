@@ -571,6 +571,33 @@ void ListWindow::Refresh()
 
 // --- the query ---
 
+void ListWindow::SortsByKeptText(TKvoColumn* column, const QString& joinedText)
+{
+    m_keptTextSorts.push_back({column, column->OrderBy, joinedText});
+}
+
+void ListWindow::KeepsFewRows(QWidget* filterControl)
+{
+    for (Filter& f : m_filters)
+        if (f.control == filterControl)
+            f.keepsFewRows = true;
+}
+
+bool ListWindow::readsFewRows() const
+{
+    if (btnOznacene->isChecked() && gr1->GetCheckedCount() > 0)
+        return true;
+    return std::any_of(m_filters.begin(), m_filters.end(),
+                       [this](const Filter& f) { return f.keepsFewRows && filterLine(f).has_value(); });
+}
+
+void ListWindow::chooseKeptTextSorts()
+{
+    const bool few = !m_keptTextSorts.empty() && readsFewRows();
+    for (const KeptTextSort& s : m_keptTextSorts)
+        s.column->OrderBy = few ? s.joinedText : s.keptText;
+}
+
 std::optional<FilterLine> ListWindow::filterLine(const Filter& f) const
 {
     if (f.line)
@@ -658,6 +685,7 @@ void ListWindow::gr1DisplayGrid()
             btnOznacene->setChecked(false);
             OznaceneClick(gr1, btnOznacene);
         }
+        chooseKeptTextSorts();
         const ListQuery query = BuildQuery();
         ibList->sql() = query.lines;
         for (const auto& [name, value] : query.params)

@@ -173,6 +173,15 @@ public:
     // the user scrolls. Empty: Totals walks every row of the list.
     QStringList TotalsSelect;
 
+    // A column sorted by a text the database keeps on the row (its copy of a
+    // joined name) reads its first screen along that copy's index. Under a
+    // filter that keeps few rows (KeepsFewRows) or the marked rows alone, that
+    // walk would pass most of the index to find them; then the column sorts
+    // by the joined text instead, the same order, and the engine reads the
+    // rows kept by their own index and sorts only those.
+    void SortsByKeptText(TKvoColumn* column, const QString& joinedText);
+    void KeepsFewRows(QWidget* filterControl);
+
     // A grid column with its title and sort expression.
     TKvoColumn* AddColumn(const QString& fieldName, const QString& title, const QString& orderBy, int width = 100);
     // A filter control with its label; condition holds its parameter (":NAME").
@@ -335,6 +344,12 @@ private:
         FilterValue value = FilterValue::Text;
         std::function<std::optional<FilterLine>()> line;
         std::function<void()> clear;
+        bool keepsFewRows = false;
+    };
+    struct KeptTextSort {
+        TKvoColumn* column;
+        QString keptText;
+        QString joinedText;
     };
 
     void addFilter(const QString& label, QWidget* control, const QString& condition, FilterValue value,
@@ -343,6 +358,8 @@ private:
     void editLoop(int mode);
     void showMemo();
     ListQueryState queryState() const;
+    bool readsFewRows() const;
+    void chooseKeptTextSorts();
     bool keepRow(const QVariant& key, const ListQuery& query, const std::optional<ListQueryState>& shown,
                  const QStringList& keysUpTo);
     void showTotals();
@@ -361,6 +378,7 @@ private:
     int m_filterWidth = QWIDGETSIZE_MAX;
     QAction* m_sepTlac = nullptr;
     std::vector<Filter> m_filters;
+    std::vector<KeptTextSort> m_keptTextSorts;
     std::vector<ListKey> m_keys;
     QWidget* m_filterButtons = nullptr;
     std::vector<std::pair<QString, TIBMemo*>> m_memos;  // field, memo

@@ -37,13 +37,16 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
     // The joined texts sort by the row's own copies of them, which the
     // database keeps: the same order, read along an index.
     //         field               title          sort                       width
-    AddColumn(u"DRUH_DOKLADU"_s, u"Doklad"_s,   u"a.druh_dokladu_skratka"_s, 60);
+    TKvoColumn* doklad = AddColumn(u"DRUH_DOKLADU"_s, u"Doklad"_s, u"a.druh_dokladu_skratka"_s, 60);
     TKvoColumn* datum = AddColumn(u"DATUM"_s, u"Dátum"_s, u"a.datum"_s, 85);
-    AddColumn(u"ADRESAR"_s,      u"Partner"_s,  u"a.adresar_nazov"_s,      250);
-    AddColumn(u"CLENENIE"_s,     u"Členenie"_s, u"a.clenenie_nazov"_s,     150);
+    TKvoColumn* partner = AddColumn(u"ADRESAR"_s, u"Partner"_s, u"a.adresar_nazov"_s, 250);
+    TKvoColumn* clenenie = AddColumn(u"CLENENIE"_s, u"Členenie"_s, u"a.clenenie_nazov"_s, 150);
     AddColumn(u"POPIS"_s,        u"Popis"_s,    u"a.popis"_s,        220);
     AddColumn(u"PRIJEM"_s,       u"Príjem"_s,   u"a.prijem"_s,       100)->DisplayFormat = u",0.00"_s;
     AddColumn(u"VYDAJ"_s,        u"Výdaj"_s,    u"a.vydaj"_s,        100)->DisplayFormat = u",0.00"_s;
+    SortsByKeptText(doklad, u"b.skratka"_s);
+    SortsByKeptText(partner, u"c.nazov_uplny"_s);
+    SortsByKeptText(clenenie, u"d.nazov"_s);
     datum->Alignment = Qt::AlignCenter;
     datum->DisplayFormat = u"dd.MM.yyyy"_s;
     gr1->ColumnsChanged();
@@ -57,6 +60,9 @@ TfrmEDennik::TfrmEDennik(fb::Database& db, QWidget* parent)
                             u"a.clenenie=:CLENENIE"_s, framework::FilterValue::Key);
     eDBPopis = AddFilter(u"Popis obsahujúci text:"_s, new TIBEdit, u"a.popis containing :POPIS"_s);
     eDBPopis->setMaxLength(50);
+    // A partner's entries, or the few whose description holds a text.
+    KeepsFewRows(eDBAdresar);
+    KeepsFewRows(eDBPopis);
     eDBDruhDokladu->setMinimumWidth(70);
     eDBAdresar->setMinimumWidth(220);
     eDBClenenie->setMinimumWidth(150);

@@ -1,6 +1,7 @@
 #include "modules/work/list_window.h"
 
 #include "controls/kvo_button.h"
+#include "controls/lookup_combo_box.h"
 #include "core/settings_store.h"
 #include "framework/forms/list_totals.h"
 #include "framework/grid/data_set.h"
@@ -26,7 +27,7 @@ TfrmEVykony::TfrmEVykony(fb::Database& db, QWidget* parent)
     //         field           title             sort           width
     AddColumn(u"DATUM"_s,   u"Dátum"_s,      u"a.datum"_s,    80)->DisplayFormat = u"dd.MM.yyyy"_s;
     // Sorted by the row's own copy of the name, kept by the database.
-    AddColumn(u"ADRESAR"_s, u"Zákazník"_s,   u"a.adresar_meno"_s, 220);
+    TKvoColumn* zakaznik = AddColumn(u"ADRESAR"_s, u"Zákazník"_s, u"a.adresar_meno"_s, 220);
     AddColumn(u"ROZSAH"_s,  u"Rozsah"_s,     u"a.rozsah"_s,   80)->DisplayFormat = u",0.00"_s;
     AddColumn(u"CENA_MJ"_s, u"Cena MJ"_s,    u"a.cena_mj"_s,  90)->DisplayFormat = u",0.00"_s;
     AddColumn(u"CENA"_s,    u"Cena spolu"_s, u"a.cena"_s,    100)->DisplayFormat = u",0.00"_s;
@@ -36,6 +37,8 @@ TfrmEVykony::TfrmEVykony(fb::Database& db, QWidget* parent)
     eDBDatum = filters.eDBDatum;
     eDruhPohybu = filters.eDruhPohybu;
     eDBAdresar = filters.eDBAdresar;
+    SortsByKeptText(zakaznik, u"b.meno"_s);
+    KeepsFewRows(eDBAdresar);
 
     btnSuma = AddToolButton(u"btnSuma"_s, 20, u"Sumárne zobrazenie výkonov (S)"_s, false, btnSmer);
     tbToolbar->insertSeparator(btnSmer);

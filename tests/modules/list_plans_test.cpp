@@ -2,6 +2,8 @@
 // along an index: the engine's plan of each default list query, in both
 // directions, navigates the table's index instead of sorting the whole result,
 // and finds each joined row by an index.
+#include "controls/lookup_combo_box.h"
+#include "controls/validated_edit.h"
 #include "modules/addresses/list_window.h"
 #include "modules/complaints/list_window.h"
 #include "modules/journal/journal_list.h"
@@ -200,6 +202,53 @@ TEST_F(ListPlans, TheJournalAndWorkListsDefaultSortNavigatesAnIndexBothWays)
             EXPECT_FALSE(plan.contains(u"SORT"_s)) << where.toStdString();
             EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << where.toStdString();
         }
+    }
+}
+
+// Under a filter that keeps few rows (a partner or customer, a description)
+// or the marked rows alone, walking the whole index to find them costs more
+// than sorting them: those lists sort by the joined texts, the same order,
+// and read the rows kept by their own index; without it they walk again.
+TEST_F(ListPlans, TheJournalAndWorkListsSortTheFewRowsANarrowFilterKeeps)
+{
+    exec(u"insert into adresar (jedin, meno, nazov_uplny) values (901, 'Alfa', 'Alfa, Nitra')"_s);
+    exec(u"insert into druhy_dokladov (jedin, skratka, nazov) values (901, 'PPD', 'Príjmový doklad')"_s);
+    exec(u"insert into dennik (jedin, druh_dokladu, datum, adresar) values (901, 901, '2026-01-05', 901)"_s);
+    auto journal = openList<TfrmEDennik>();
+    auto work = openList<TfrmEVykony>();
+    struct Case {
+        const char* name;
+        framework::ListWindow* list;
+        std::function<void()> narrow;
+        QString reads;  // how the kept rows are found
+        QString walks;  // the default sort's index, walked without the filter
+    } cases[] = {
+        {"journal, partner", journal.get(), [&] { journal->eDBAdresar->FindIt(901); }, u"FK_DENNIK_ADRESAR"_s,
+         u"IDX_DENNIK_DOKLAD"_s},
+        {"journal, description", journal.get(), [&] { journal->eDBPopis->setText(u"nájom"_s); }, u"NATURAL"_s,
+         u"IDX_DENNIK_DOKLAD"_s},
+        {"journal, marked only", journal.get(),
+         [&] {
+             ASSERT_TRUE(journal->Locate(901));
+             journal->gr1->CheckRow();
+             journal->btnOznacene->setChecked(true);
+         },
+         u"PK_DENNIK"_s, u"IDX_DENNIK_DOKLAD"_s},
+        {"work, customer", work.get(), [&] { work->eDBAdresar->FindIt(901); }, u"FK_VYKONY_ADRESAR"_s,
+         u"IDX_VYKONY_DATUM"_s},
+    };
+    for (const Case& c : cases) {
+        c.narrow();
+        c.list->Refresh();
+        const QString narrowed = planOf(*c.list);
+        EXPECT_TRUE(narrowed.contains(u"SORT"_s) && narrowed.contains(c.reads)) << c.name << ": " << narrowed.toStdString();
+        c.list->btnFilterZrusClick(false);
+        c.list->btnOznacene->setChecked(false);
+        c.list->gr1->UnCheckAll();
+        c.list->Refresh();
+        const QString whole = planOf(*c.list);
+        EXPECT_TRUE(whole.contains(u"A ORDER "_s + c.walks) && !whole.contains(u"SORT"_s))
+            << c.name << ", filter cleared: " << whole.toStdString();
     }
 }
 

@@ -76,8 +76,9 @@ TEST_F(TextCopies, FollowOtherWorkstationsChangesAndLeaveTheChangeTime)
                                            .toString() +
                       u"; Baláž Eva, Nitra/hotové"_s)
             << t.name;
-        if (partner)
+        if (partner) {
             EXPECT_EQ(scalar(u"select odoslane_nazov from reklamacie where jedin=1"_s).toString(), u"Čech Dušan, Poprad"_s);
+        }
     }
 }
 
