@@ -9,6 +9,7 @@
 #include "controls/memo.h"
 #include "controls/time_edit.h"
 #include "controls/validated_edit.h"
+#include "controls/wait_cursor.h"
 #include "framework/forms/lookup_field.h"
 #include "framework/forms/form_controls.h"
 #include "core/database_error_report.h"
@@ -675,7 +676,12 @@ bool EntryForm::save()
                     query.setParam(QStringLiteral("JEDIN"), RecordId);
                 }
                 setParams(query);
-                query.execute();
+                {
+                    // A rename rewrites the rows that keep the name: on years
+                    // of entries that takes a while.
+                    controls::WaitCursor busy;
+                    query.execute();
+                }
                 if (Tag != emAdd && query.rowsAffected() == 0)
                     outcome = SaveOutcome::Deleted;
             },

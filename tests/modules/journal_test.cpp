@@ -792,6 +792,7 @@ TEST_F(Financie, ADocumentTypeRenameWaitsForAnEntryAnotherWorkstationHolds)
         EXPECT_EQ(codes(), QList<long>{335544345});
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.eDBSkratka->text(), u"FV"_s);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor of the save outlived it";
         holder.commit();
         key(Qt::Key_F12);
     });
