@@ -37,6 +37,18 @@ QList<QStringList> rows(TestDatabase& t, const QString& sql)
     return out;
 }
 
+// Runs the catalogue's upgrades on t up to version, as the program does.
+bool upgradeTo(TestDatabase& t, int version)
+{
+    static const db::MemoryTable catalogue = [] {
+        db::MemoryTable md;
+        db::loadUpgradeCatalogue(md);
+        return md;
+    }();
+    shell::UpgradeRun run(t.db(), catalogue, [](const QString&) {});
+    return run.run(version);
+}
+
 QSet<QString> names(TestDatabase& t, const QString& sql)
 {
     QSet<QString> out;
@@ -399,18 +411,12 @@ TEST_F(CollationScripts, ADomainWithoutPxwCsyStopsTheUpgrade)
 TEST(UpgradeData, RowsOfAnOlderVersionAreMigrated)
 {
     TestDatabase t;
-    db::MemoryTable md;
-    db::loadUpgradeCatalogue(md);
-    auto upgradeTo = [&](int version) {
-        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
-        return run.run(version);
-    };
-    ASSERT_TRUE(upgradeTo(24));
+    ASSERT_TRUE(upgradeTo(t, 24));
     t.exec(QStringLiteral("insert into adresar (jedin, nazov_uplny) values (1, 'A')"));
     t.exec(QStringLiteral("insert into reklamacie (jedin, adresar, typ) values (1, 1, 'Čierna tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (1, 1, 'Čierna tlačiareň')"));
     t.exec(QStringLiteral("insert into servis (jedin, adresar) values (1, 1)"));
-    ASSERT_TRUE(upgradeTo(114));
+    ASSERT_TRUE(upgradeTo(t, 114));
 
     EXPECT_EQ(rows(t, QStringLiteral("select predmet, typ, vratene_zakaznikovi from reklamacie")),
               (QList<QStringList>{{"Čierna tlačiareň", "1", "0"}}));
@@ -424,20 +430,14 @@ TEST(UpgradeData, RowsOfAnOlderVersionAreMigrated)
 TEST(UpgradeData, ListIndexesApplyOnADatabaseAtThePreviousVersion)
 {
     TestDatabase t;
-    db::MemoryTable md;
-    db::loadUpgradeCatalogue(md);
-    auto upgradeTo = [&](int version) {
-        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
-        return run.run(version);
-    };
-    ASSERT_TRUE(upgradeTo(114));
+    ASSERT_TRUE(upgradeTo(t, 114));
     t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Nový Peter', 'Nový Peter')"));
     t.exec(QStringLiteral("insert into objednavky (jedin, adresar, stav) values (1, 1, 0)"));
     t.exec(QStringLiteral("insert into reklamacie (jedin, adresar) values (1, 1)"));
     t.exec(QStringLiteral("insert into servis (jedin, adresar) values (1, 1)"));
     t.exec(QStringLiteral("insert into posta (jedin, rok, cislo, adresar) values (1, 2026, 1, 1)"));
     t.exec(QStringLiteral("update objednavky set typ='Oprava'"));
-    ASSERT_TRUE(upgradeTo(128));
+    ASSERT_TRUE(upgradeTo(t, 128));
 
     EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), 128);
     // index -> "descending:segments"
@@ -480,19 +480,13 @@ TEST(UpgradeData, ListIndexesApplyOnADatabaseAtThePreviousVersion)
 TEST(UpgradeData, SupplierNameCopyAppliesOnADatabaseAtThePreviousVersion)
 {
     TestDatabase t;
-    db::MemoryTable md;
-    db::loadUpgradeCatalogue(md);
-    auto upgradeTo = [&](int version) {
-        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
-        return run.run(version);
-    };
-    ASSERT_TRUE(upgradeTo(128));
+    ASSERT_TRUE(upgradeTo(t, 128));
     t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Beta', 'Beta, Žilina')"));
     t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (2, 'Alfa', 'Alfa, Nitra')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (1, 1, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (2, 2, 'Tlačiareň')"));
     t.exec(QStringLiteral("insert into vyrobne_cisla (jedin, adresar, typ) values (3, null, 'Tlačiareň')"));
-    ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED));
+    ASSERT_TRUE(upgradeTo(t, VOVEZADUVA_TEST_SUPPORTED));
 
     EXPECT_EQ(t.scalar(QStringLiteral("select max(version) from database_updates")).toInt(), VOVEZADUVA_TEST_SUPPORTED);
     EXPECT_EQ(rows(t, QStringLiteral("select jedin, adresar_nazov, typ_x from vyrobne_cisla order by jedin")),
@@ -639,10 +633,12 @@ TEST_F(UpgradedSchema, TheJournalAndWorkNameCopiesFollowEveryChange)
             onOther(QString::fromUtf8(s.sql));
         else
             t.exec(QString::fromUtf8(s.sql));
-        if (!s.journal.isEmpty())
+        if (!s.journal.isEmpty()) {
             EXPECT_EQ(rows(t, journal), s.journal) << s.sql;
-        if (!s.work.isEmpty())
+        }
+        if (!s.work.isEmpty()) {
             EXPECT_EQ(rows(t, work), s.work) << s.sql;
+        }
     }
 }
 
@@ -651,13 +647,7 @@ TEST_F(UpgradedSchema, TheJournalAndWorkNameCopiesFollowEveryChange)
 TEST(UpgradeData, JournalAndWorkNameCopiesApplyOnADatabaseAtThePreviousVersion)
 {
     TestDatabase t;
-    db::MemoryTable md;
-    db::loadUpgradeCatalogue(md);
-    auto upgradeTo = [&](int version) {
-        shell::UpgradeRun run(t.db(), md, [](const QString&) {});
-        return run.run(version);
-    };
-    ASSERT_TRUE(upgradeTo(256));
+    ASSERT_TRUE(upgradeTo(t, 256));
     t.exec(QStringLiteral("insert into adresar (jedin, meno, nazov_uplny) values (1, 'Alfa', 'Alfa, Nitra')"));
     t.exec(QStringLiteral("insert into druhy_dokladov (jedin, skratka, nazov) values (1, 'PPD', 'Príjmový doklad')"));
     t.exec(QStringLiteral("insert into dennik_clenenie (jedin, nazov) values (1, 'Tržby')"));
@@ -665,7 +655,7 @@ TEST(UpgradeData, JournalAndWorkNameCopiesApplyOnADatabaseAtThePreviousVersion)
     t.exec(QStringLiteral("insert into dennik (jedin, druh_dokladu, datum) values (2, 1, '2026-01-06')"));
     t.exec(QStringLiteral("insert into vykony (jedin, datum, adresar) values (1, '2026-01-05', 1)"));
     t.exec(QStringLiteral("insert into vykony (jedin, datum) values (2, '2026-01-06')"));
-    ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED));
+    ASSERT_TRUE(upgradeTo(t, VOVEZADUVA_TEST_SUPPORTED));
 
     EXPECT_EQ(rows(t, QStringLiteral("select jedin, druh_dokladu_skratka, adresar_nazov, clenenie_nazov from dennik "
                                      "order by jedin")),
@@ -710,18 +700,12 @@ TEST(UpgradeData, ExpectedDateDaysAreGivenWhereTheyLack)
          "execute procedure nastavenia_zapis('SERVIS_DATUM_PREDPOKLADANY', '', 3)",
          {{"REKLAMACIE_DATUM_PREDPOKLADANY", "10.000"}, {"SERVIS_DATUM_PREDPOKLADANY", "3.000"}}},
     };
-    db::MemoryTable md;
-    db::loadUpgradeCatalogue(md);
     for (const auto& c : cases) {
         TestDatabase t;
-        auto upgradeTo = [&](int version) {
-            shell::UpgradeRun run(t.db(), md, [](const QString&) {});
-            return run.run(version);
-        };
-        ASSERT_TRUE(upgradeTo(134)) << c.name;
+        ASSERT_TRUE(upgradeTo(t, 134)) << c.name;
         for (const QString& statement : QString::fromUtf8(c.before).split(u';', Qt::SkipEmptyParts))
             t.exec(statement);
-        ASSERT_TRUE(upgradeTo(VOVEZADUVA_TEST_SUPPORTED)) << c.name;
+        ASSERT_TRUE(upgradeTo(t, VOVEZADUVA_TEST_SUPPORTED)) << c.name;
         EXPECT_EQ(rows(t, QStringLiteral("select trim(premenna), cislo from nastavenia where premenna in "
                                          "('REKLAMACIE_DATUM_PREDPOKLADANY', 'SERVIS_DATUM_PREDPOKLADANY') order by 1")),
                   c.after)
