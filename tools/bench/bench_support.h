@@ -2,6 +2,7 @@
 // What every benchmark shares: the median of its runs, its command-line options
 // and the database it measures.
 
+#include "core/messages.h"
 #include "platform/fb/database.h"
 #include "platform/fb/engine.h"
 
@@ -10,6 +11,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace bench {
@@ -44,5 +47,23 @@ inline void openEmbedded(fb::Database& db, const QString& path)
                  QStringLiteral("lc_ctype=WIN1250")};
     db.open();
 }
+
+// A message the program would show, written to stderr instead of a dialog
+// nobody can answer; with endRun the benchmark ends on the first one (a list
+// that failed its query has measured nothing).
+class StderrMessages : public MessagePresenter {
+public:
+    explicit StderrMessages(bool endRun = false) : m_endRun(endRun) {}
+    int show(const MessageRequest& request) override
+    {
+        std::fprintf(stderr, "%s\n", request.text.toUtf8().constData());
+        if (m_endRun)
+            std::exit(1);
+        return request.defaultResult;
+    }
+
+private:
+    bool m_endRun;
+};
 
 } // namespace bench

@@ -47,15 +47,6 @@ const QStringList kLogin = {QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral("
 const QStringList kWrite = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
 const QString kList = QStringLiteral("8CD1466E-0DB0-4F7D");
 
-class PrintingPresenter : public MessagePresenter {
-public:
-    int show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "%s\n", request.text.toUtf8().constData());
-        return request.defaultResult;
-    }
-};
-
 void exec(fb::Database& db, const QString& sql)
 {
     fb::Transaction tr(db);
@@ -141,7 +132,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
-    PrintingPresenter presenter;
+    bench::StderrMessages presenter;
     setMessagePresenter(&presenter);
 
     int rows = 100000;

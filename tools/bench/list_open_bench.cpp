@@ -266,6 +266,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     platform::UserStore::setFileName(home.filePath(QStringLiteral("user.ini")));
     NastavPristupy(true);
+    bench::StderrMessages messages(true);
+    setMessagePresenter(&messages);
     try {
         fb::Database db;
         bench::openEmbedded(db, path);

@@ -30,15 +30,6 @@ using bench::median;
 const QString kUser = QStringLiteral("SYSDBA");
 const QString kPassword = QStringLiteral("masterkey");
 
-class SilentPresenter : public MessagePresenter {
-public:
-    int show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "%s\n", request.text.toUtf8().constData());
-        return request.defaultResult;
-    }
-};
-
 // The catalogue's statements as an isql script: each ends with "^" and is committed.
 QByteArray isqlScript(const db::MemoryTable& md, const QString& database)
 {
@@ -94,7 +85,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     fb::configureEmbeddedEngine(fb::defaultFirebirdRoot(QCoreApplication::applicationDirPath()));
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    SilentPresenter presenter;
+    bench::StderrMessages presenter;
     setMessagePresenter(&presenter);
 
     db::MemoryTable md;
