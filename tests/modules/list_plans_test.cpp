@@ -252,4 +252,22 @@ TEST_F(ListPlans, TheJournalAndWorkListsSortTheFewRowsANarrowFilterKeeps)
     }
 }
 
+// A category keeps a seventh of the entries, but often all of one document
+// type: the walk along the default order checks each entry's category by its
+// index, not by reading the entry.
+TEST_F(ListPlans, TheJournalWalksItsOrderCheckingTheCategoryByItsIndex)
+{
+    exec(u"insert into dennik_clenenie (jedin, nazov) values (901, 'Tržby')"_s);
+    auto journal = openList<TfrmEDennik>();
+    journal->eDBClenenie->FindIt(901);
+    for (const auto& [direction, index] : {std::pair{u" ASC"_s, u"IDX_DENNIK_DOKLAD"_s},
+                                           std::pair{u" DESC"_s, u"IDX_DENNIK_DOKLAD_D"_s}}) {
+        journal->Smer = direction;
+        journal->Refresh();
+        const QString plan = planOf(*journal);
+        EXPECT_TRUE(plan.contains(u"A ORDER "_s + index + u" INDEX (IDX_DENNIK_CLENENIE)"_s))
+            << direction.toStdString() << ": " << plan.toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,1 @@
+create index idx_dennik_clenenie on dennik(clenenie);
