@@ -1,1 +1,0 @@
-drop index idx_vyrobne_cisla_typ;
