@@ -196,17 +196,12 @@ TEST_F(UpgradedSchema, IndexesCoverTheirColumns)
 {
     const QList<QStringList> expected{
         {"IDX_ADRESAR_NAZOV_UPLNY", "ADRESAR", "NAZOV_UPLNY"},   {"IDX_ADRESAR_NAZOV_UPLNY_X", "ADRESAR", "NAZOV_UPLNY_X"},
-        {"IDX_ADRESAR_MENO", "ADRESAR", "MENO"},                 {"IDX_ADRESAR_ULICA", "ADRESAR", "ULICA"},
-        {"IDX_ADRESAR_MESTO", "ADRESAR", "MESTO"},               {"IDX_ADRESAR_TELEFON", "ADRESAR", "TELEFON"},
-        {"IDX_ADRESAR_EMAIL", "ADRESAR", "EMAIL"},               {"IDX_OBJEDNAVKY_CN", "OBJEDNAVKY", "COMPUTER_NAME"},
         {"IDX_OBJEDNAVKY_ARCHIV_CN", "OBJEDNAVKY_ARCHIV", "COMPUTER_NAME"},
         {"IDX_TEMP_SPRACUJ_CISLO", "TEMP_SPRACUJ", "CISLO"},     {"IDX_TEMP_SPRACUJ_ZARADENIE", "TEMP_SPRACUJ", "ZARADENIE"},
         {"IDX_TEMP_SPRACUJ_CONN_ID", "TEMP_SPRACUJ", "CONNECTION_ID"},
-        {"IDX_VYROBNE_CISLA_DATUM", "VYROBNE_CISLA", "DATUM"},   {"IDX_VYROBNE_CISLA_TYP", "VYROBNE_CISLA", "TYP"},
-        {"IDX_VYROBNE_CISLA_CISLO", "VYROBNE_CISLA", "CISLO"},   {"IDX_VYROBNE_CISLA_TYP_X", "VYROBNE_CISLA", "TYP_X"},
-        {"IDX_REKLAMACIE_DATUM", "REKLAMACIE", "DATUM"},         {"IDX_REKLAMACIE_CISLO", "REKLAMACIE", "CISLO"},
+        {"IDX_VYROBNE_CISLA_TYP_X", "VYROBNE_CISLA", "TYP_X"},   {"IDX_REKLAMACIE_CISLO", "REKLAMACIE", "CISLO"},
         // The overview's year ranges.
-        {"IDX_REKLAMACIE_DATUM_VRATENIA", "REKLAMACIE", "DATUM_VRATENIA"}, {"IDX_SERVIS_DATUM", "SERVIS", "DATUM"},
+        {"IDX_REKLAMACIE_DATUM_VRATENIA", "REKLAMACIE", "DATUM_VRATENIA"},
         {"IDX_SERVIS_DATUM_VRATENIA", "SERVIS", "DATUM_VRATENIA"},         {"IDX_DENNIK_DATUM", "DENNIK", "DATUM"},
     };
     QMap<QString, QStringList> actual;
@@ -216,6 +211,26 @@ TEST_F(UpgradedSchema, IndexesCoverTheirColumns)
         actual.insert(r[0], r);
     for (const QStringList& i : expected)
         EXPECT_EQ(actual.value(i[0]), i) << i[0].toStdString();
+}
+
+// An index that another one of the same table and direction begins with
+// serves nothing the longer one does not (its filters, lookups and minimums
+// read the longer one), and every index costs each saved row. Keys behind
+// constraints and expression indexes are not compared. The two type indexes
+// stay: the type lookups' completion walks the type order up to its first
+// match, and their entries are a fraction of the wide title indexes'.
+TEST_F(UpgradedSchema, NoListTableKeepsAnIndexAnotherBeginsWith)
+{
+    const QList<QStringList> shadowed = rows(t, QStringLiteral(
+        "with s as (select trim(i.rdb$index_name) as n, i.rdb$relation_name as r, coalesce(i.rdb$index_type, 0) as d, "
+        "(select list(trim(g.rdb$field_name), ',') from (select rdb$field_name from rdb$index_segments "
+        "where rdb$index_name=i.rdb$index_name order by rdb$field_position) g) || ',' as c "
+        "from rdb$indices i where i.rdb$expression_source is null and coalesce(i.rdb$system_flag, 0)=0 "
+        "and i.rdb$relation_name in ('ADRESAR', 'OBJEDNAVKY', 'VYROBNE_CISLA', 'REKLAMACIE', 'SERVIS', 'POSTA') "
+        "and not exists (select 1 from rdb$relation_constraints k where k.rdb$index_name=i.rdb$index_name)) "
+        "select a.n, b.n from s a join s b on b.r=a.r and b.d=a.d and b.n<>a.n and b.c starting a.c order by 1"));
+    EXPECT_EQ(shadowed, (QList<QStringList>{{"IDX_OBJEDNAVKY_TYP", "IDX_OBJEDNAVKY_TYP_DATUM"},
+                                            {"IDX_VYROBNE_CISLA_TYP", "IDX_VYROBNE_CISLA_TYP_DATUM"}}));
 }
 
 TEST_F(UpgradedSchema, ProgramObjectsExist)

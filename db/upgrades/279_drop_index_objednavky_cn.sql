@@ -1,0 +1,1 @@
+drop index idx_objednavky_cn;

@@ -1,0 +1,1 @@
+drop index idx_vyrobne_cisla_cislo;
