@@ -226,7 +226,8 @@ TEST_F(UpgradedSchema, NoListTableKeepsAnIndexAnotherBeginsWith)
         "(select list(trim(g.rdb$field_name), ',') from (select rdb$field_name from rdb$index_segments "
         "where rdb$index_name=i.rdb$index_name order by rdb$field_position) g) || ',' as c "
         "from rdb$indices i where i.rdb$expression_source is null and coalesce(i.rdb$system_flag, 0)=0 "
-        "and i.rdb$relation_name in ('ADRESAR', 'OBJEDNAVKY', 'VYROBNE_CISLA', 'REKLAMACIE', 'SERVIS', 'POSTA') "
+        "and i.rdb$relation_name in ('ADRESAR', 'OBJEDNAVKY', 'VYROBNE_CISLA', 'REKLAMACIE', 'SERVIS', 'POSTA', 'DENNIK', "
+        "'VYKONY') "
         "and not exists (select 1 from rdb$relation_constraints k where k.rdb$index_name=i.rdb$index_name)) "
         "select a.n, b.n from s a join s b on b.r=a.r and b.d=a.d and b.n<>a.n and b.c starting a.c order by 1"));
     EXPECT_EQ(shadowed, (QList<QStringList>{{"IDX_OBJEDNAVKY_TYP", "IDX_OBJEDNAVKY_TYP_DATUM"},
