@@ -588,15 +588,7 @@ TEST_F(UpgradedSchema, TheJournalAndWorkNameCopiesFollowEveryChange)
     t.exec(QStringLiteral("insert into druhy_dokladov (jedin, skratka, nazov) values (2, 'VPD', 'Výdavkový doklad')"));
     t.exec(QStringLiteral("insert into dennik_clenenie (jedin, nazov) values (1, 'Tržby')"));
     t.exec(QStringLiteral("insert into dennik_clenenie (jedin, nazov) values (2, 'Nájom')"));
-    std::unique_ptr<fb::Database> other = t.attachAgain();
-    auto onOther = [&](const QString& sql) {
-        fb::Transaction tr(*other);
-        tr.start();
-        fb::Query q(*other, tr);
-        q.sql << sql;
-        q.execute();
-        tr.commit();
-    };
+    testsupport::OtherWorkstation other(t);
     // Each row's copies beside "same" or "differs" from the joined texts.
     const QString journal = QStringLiteral(
         "select a.jedin, a.druh_dokladu_skratka, a.adresar_nazov, a.clenenie_nazov, "
@@ -646,7 +638,7 @@ TEST_F(UpgradedSchema, TheJournalAndWorkNameCopiesFollowEveryChange)
     };
     for (const Step& s : steps) {
         if (s.elsewhere)
-            onOther(QString::fromUtf8(s.sql));
+            other.exec(QString::fromUtf8(s.sql));
         else
             t.exec(QString::fromUtf8(s.sql));
         if (!s.journal.isEmpty()) {

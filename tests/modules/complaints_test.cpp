@@ -28,7 +28,6 @@
 #include <QLabel>
 
 #include <deque>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 using modulestest::key;
@@ -340,12 +339,7 @@ TEST_F(Reklamacie, ADeleteHeldByAnotherWorkstationIsReportedAndDeletesNothing)
 {
     complaint(1, 1, 0);
     complaint(2, 1, 0);
-    auto other = db.attachAgain();
-    fb::Transaction holder(*other);
-    holder.start();
-    fb::Query lock(*other, holder);
-    lock.sql << u"update reklamacie set predmet='iný' where jedin=2"_s;
-    lock.execute();
+    other().hold(u"update reklamacie set predmet='iný' where jedin=2"_s);
 
     auto list = openList<TfrmEReklamacie>();
     key(Qt::Key_Space);
@@ -355,7 +349,7 @@ TEST_F(Reklamacie, ADeleteHeldByAnotherWorkstationIsReportedAndDeletesNothing)
     EXPECT_EQ(codes(), QList<long>{335544345});
     EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 2);
     EXPECT_EQ(keys(*list), (QList<qint64>{1, 2}));
-    holder.rollback();
+    other().letGo();
     presenter.answer(mrYes);
     key(Qt::Key_Delete);
     EXPECT_EQ(scalar(u"select count(*) from reklamacie"_s).toInt(), 0);
@@ -459,14 +453,7 @@ protected:
         });
     }
 
-    QString pdfText() const
-    {
-        QProcess p;
-        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-        if (!p.waitForFinished(30000))
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString pdfText() const { return ModuleFixture::pdfText(pdf); }
 
     static int pages(const QString& text) { return int(text.count(u'\f')); }
 
@@ -585,10 +572,9 @@ TEST_F(ReklamacieTlac, TheSheetCarriesTheFirmAnotherWorkstationSavedInItsHeader)
     firma.FIRMA_EMAIL = u"servis@vovezaduva.sk"_s;
     firma.FIRMA_WEB = u"www.vovezaduva.sk"_s;
     firma.FIRMA_LOGO = png;
-    auto other = db.attachAgain();
-    fb::Transaction t(*other);
+    fb::Transaction t(other().db());
     t.start();
-    fb::Query q(*other, t);
+    fb::Query q(other().db(), t);
     ZapisFirmu(q, firma, TFirma());
     t.commit();
 

@@ -654,12 +654,7 @@ TEST_F(Financie, AMissingTypePartnerOrCategoryKeepsTheFormOpen)
 TEST_F(Financie, AnEntryHeldByAnotherWorkstationIsNotDeletedAndIsOnceLetGo)
 {
     entry(1, u"10.00"_s, kNull);
-    auto other = db.attachAgain();
-    fb::Transaction holder(*other);
-    holder.start();
-    fb::Query lock(*other, holder);
-    lock.sql << u"update dennik set popis='inde' where jedin=1"_s;
-    lock.execute();
+    other().hold(u"update dennik set popis='inde' where jedin=1"_s);
 
     auto list = openList<TfrmEDennik>();
     presenter.answer(mrYes);
@@ -667,7 +662,7 @@ TEST_F(Financie, AnEntryHeldByAnotherWorkstationIsNotDeletedAndIsOnceLetGo)
     EXPECT_EQ(codes(), QList<long>{335544345});
     EXPECT_EQ(keys(*list), QList<qint64>{1});
 
-    holder.rollback();
+    other().letGo();
     presenter.answer(mrYes);
     key(Qt::Key_Delete);
     EXPECT_TRUE(keys(*list).isEmpty());
@@ -746,12 +741,7 @@ TEST_F(Financie, AUsedDocumentTypeIsNotDeletedAloneNorAmongMarkedOnes)
 
 TEST_F(Financie, ADocumentTypeHeldByAnotherWorkstationKeepsTheTypedNameUntilItIsLetGo)
 {
-    auto other = db.attachAgain();
-    fb::Transaction holder(*other);
-    holder.start();
-    fb::Query lock(*other, holder);
-    lock.sql << u"update druhy_dokladov set nazov='Faktúra došlá' where jedin=3"_s;
-    lock.execute();
+    other().hold(u"update druhy_dokladov set nazov='Faktúra došlá' where jedin=3"_s);
 
     auto list = openList<TfrmCDruhyDokladov>();
     ASSERT_TRUE(list->Locate(3));
@@ -763,7 +753,7 @@ TEST_F(Financie, ADocumentTypeHeldByAnotherWorkstationKeepsTheTypedNameUntilItIs
         EXPECT_EQ(codes(), QList<long>{335544345});
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.eDBNazov->text(), u"Faktúra vydaná"_s);
-        holder.rollback();
+        other().letGo();
         key(Qt::Key_F12);
     });
     key(Qt::Key_O);
@@ -776,12 +766,7 @@ TEST_F(Financie, ADocumentTypeHeldByAnotherWorkstationKeepsTheTypedNameUntilItIs
 TEST_F(Financie, ADocumentTypeRenameWaitsForAnEntryAnotherWorkstationHolds)
 {
     exec(u"insert into dennik (jedin, druh_dokladu, datum) values (901, 3, '2026-01-05')"_s);
-    auto other = db.attachAgain();
-    fb::Transaction holder(*other);
-    holder.start();
-    fb::Query lock(*other, holder);
-    lock.sql << u"update dennik set popis='drží iná stanica' where jedin=901"_s;
-    lock.execute();
+    other().hold(u"update dennik set popis='drží iná stanica' where jedin=901"_s);
 
     auto list = openList<TfrmCDruhyDokladov>();
     ASSERT_TRUE(list->Locate(3));
@@ -793,7 +778,7 @@ TEST_F(Financie, ADocumentTypeRenameWaitsForAnEntryAnotherWorkstationHolds)
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.eDBSkratka->text(), u"FV"_s);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor of the save outlived it";
-        holder.commit();
+        other().commitHeld();
         key(Qt::Key_F12);
     });
     key(Qt::Key_O);

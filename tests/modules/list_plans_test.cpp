@@ -40,6 +40,16 @@ protected:
         tr.commit();
         return plan;
     }
+
+    // The plan reads the list's table along index, sorts nothing and finds
+    // every joined row, value lists included, by an index.
+    static void expectReadAlong(const QString& plan, const QString& index, const std::string& what)
+    {
+        EXPECT_TRUE(plan.contains(QRegularExpression(u"\\bA ORDER "_s + index + u"\\b"_s)))
+            << what << ": " << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"SORT"_s)) << what << ": " << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << what << ": " << plan.toStdString();
+    }
 };
 
 TEST_F(ListPlans, DefaultListsNavigateAnIndexInBothDirections)
@@ -63,18 +73,19 @@ TEST_F(ListPlans, DefaultListsNavigateAnIndexInBothDirections)
         // Sorted to the supplier's name too, through the row's own copy of it.
         {"serial numbers", [](fb::Database& d) { return std::make_unique<TfrmEVyrobneCisla>(d); },
          u"IDX_VYROBNE_CISLA_ZOZNAM"_s, u"IDX_VYROBNE_CISLA_ZOZNAM_D"_s},
+        // By the document type, date, partner and category the entries keep
+        // copies of, then the rest; their other titles sort the result (an
+        // index per title would rewrite every entry naming a renamed text).
+        {"journal", [](fb::Database& d) { return std::make_unique<TfrmEDennik>(d); },
+         u"IDX_DENNIK_DOKLAD"_s, u"IDX_DENNIK_DOKLAD_D"_s},
+        {"work", [](fb::Database& d) { return std::make_unique<TfrmEVykony>(d); },
+         u"IDX_VYKONY_DATUM"_s, u"IDX_VYKONY_DATUM_D"_s},
     };
     for (const Case& c : cases) {
         std::unique_ptr<framework::ListWindow> w = c.open(db.db());
         for (const auto& [direction, index] : {std::pair{u" ASC"_s, c.ascending}, std::pair{u" DESC"_s, c.descending}}) {
             w->Smer = direction;
-            const QString plan = planOf(*w);
-            const QRegularExpression navigated(u"\\bA ORDER "_s + index + u"\\b"_s);
-            EXPECT_TRUE(plan.contains(navigated)) << c.list << direction.toStdString() << ": "
-                                                                  << plan.toStdString();
-            EXPECT_FALSE(plan.contains(u"SORT"_s)) << c.list << direction.toStdString() << ": " << plan.toStdString();
-            // Every joined row, value lists included, is found by an index.
-            EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << c.list << direction.toStdString() << ": " << plan.toStdString();
+            expectReadAlong(planOf(*w), index, c.list + direction.toStdString());
         }
     }
 }
@@ -160,48 +171,14 @@ TEST_F(ListPlans, EveryTitleClickNavigatesAnIndexInBothDirections)
             const QString descending = t.descending.isEmpty() ? t.ascending + u"_D"_s : t.descending;
             for (const auto& [direction, index] : {std::pair{u" ASC"_s, t.ascending}, std::pair{u" DESC"_s, descending}}) {
                 w->Smer = direction;
-                const QString plan = planOf(*w);
-                const std::string what = std::string(c.list) + " " + t.field.toStdString() + direction.toStdString();
-                EXPECT_TRUE(plan.contains(QRegularExpression(u"\\bA ORDER "_s + index + u"\\b"_s)))
-                    << what << ": " << plan.toStdString();
-                EXPECT_FALSE(plan.contains(u"SORT"_s)) << what << ": " << plan.toStdString();
-                EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << what << ": " << plan.toStdString();
+                expectReadAlong(planOf(*w), index,
+                                std::string(c.list) + " " + t.field.toStdString() + direction.toStdString());
             }
         }
         // No sortable title left out of the table.
         for (int i = 0; i < w->gr1->ColumnCount(); ++i)
             EXPECT_TRUE(covered[std::size_t(i)] || w->gr1->Column(i)->OrderBy.trimmed().isEmpty())
                 << c.list << ": " << w->gr1->Column(i)->FieldName.toStdString();
-    }
-}
-
-// The journal and the work list open on their first column, sorted by it and
-// then by the others (the journal's document type through the entries' copy
-// of it): that order, both ways, is read along its own index. Their other
-// titles sort the result: an index per title would rewrite every entry
-// naming a text in each of them on a rename.
-TEST_F(ListPlans, TheJournalAndWorkListsDefaultSortNavigatesAnIndexBothWays)
-{
-    struct Case {
-        const char* list;
-        std::function<std::unique_ptr<framework::ListWindow>(fb::Database&)> open;
-        QString index;
-    } cases[] = {
-        {"journal", [](fb::Database& d) { return std::make_unique<TfrmEDennik>(d); }, u"IDX_DENNIK_DOKLAD"_s},
-        {"work", [](fb::Database& d) { return std::make_unique<TfrmEVykony>(d); }, u"IDX_VYKONY_DATUM"_s},
-    };
-    for (const Case& c : cases) {
-        std::unique_ptr<framework::ListWindow> w = c.open(db.db());
-        w->gr1->SetActiveTitleIndex(w->gr1->GetIndicatorOffset());
-        for (const auto& [direction, suffix] : {std::pair{u" ASC"_s, u""_s}, std::pair{u" DESC"_s, u"_D"_s}}) {
-            w->Smer = direction;
-            const QString plan = planOf(*w);
-            const QString where = QString::fromLatin1(c.list) + direction + u": "_s + plan;
-            EXPECT_TRUE(plan.contains(QRegularExpression(u"\\bA ORDER "_s + c.index + suffix + u"\\b"_s)))
-                << where.toStdString();
-            EXPECT_FALSE(plan.contains(u"SORT"_s)) << where.toStdString();
-            EXPECT_FALSE(plan.contains(u"NATURAL"_s)) << where.toStdString();
-        }
     }
 }
 

@@ -19,7 +19,6 @@
 #include "tests/modules/module_fixture.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -592,10 +591,8 @@ TEST_F(Posta, PrintingWithNothingMarkedPrintsTheFilteredListInYearAndNumberOrder
     });
     key(Qt::Key_T);
     EXPECT_EQ(titles, QStringList{u"Tlač knihy pošty"_s});
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing";
     const qsizetype a = text.indexOf(u"deviaty z 2010"_s);
     const qsizetype b = text.indexOf(u"prvý z 2011"_s);
     const qsizetype c = text.indexOf(u"druhý z 2011"_s);

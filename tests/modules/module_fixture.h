@@ -193,24 +193,21 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    // A statement committed by another workstation (a second attachment).
-    void elsewhere(const QString& sql)
+    // Another workstation, attached on first use.
+    testsupport::OtherWorkstation& other()
     {
         if (!m_other)
-            m_other = db.attachAgain();
-        fb::Transaction t(*m_other);
-        t.start();
-        fb::Query q(*m_other, t);
-        q.sql << sql;
-        q.execute();
-        t.commit();
+            m_other = std::make_unique<testsupport::OtherWorkstation>(db);
+        return *m_other;
     }
+    // A statement committed by another workstation.
+    void elsewhere(const QString& sql) { other().exec(sql); }
 
     testsupport::TestDatabase db;
     testsupport::RecordingPresenter presenter;
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<fb::Database> m_other;
+    std::unique_ptr<testsupport::OtherWorkstation> m_other;
     TPristupovePrava m_rights;
     TProgramConfig m_config;
     framework::ModalRunner m_previousRunner;

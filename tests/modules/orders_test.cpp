@@ -18,7 +18,6 @@
 #include "tests/modules/module_fixture.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -401,14 +400,7 @@ protected:
         });
     }
 
-    QString pdfText() const
-    {
-        QProcess p;
-        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-        if (!p.waitForFinished(30000))
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString pdfText() const { return ModuleFixture::pdfText(pdf); }
 
     const QString pdf = tempPath(u"objednavky.pdf"_s);
     QStringList titles;

@@ -311,12 +311,7 @@ TEST_F(VyrobneCisla, TheTypeListOffersOnlyRecentTypesButAnOldOneMayBeTyped)
 TEST_F(VyrobneCisla, ACorrectionHeldByAnotherWorkstationIsReportedAndKept)
 {
     serial(1, 1, 1, u"Notebook"_s, u"NB-1"_s);
-    auto other = db.attachAgain();
-    fb::Transaction holder(*other);
-    holder.start();
-    fb::Query lock(*other, holder);
-    lock.sql << u"update vyrobne_cisla set cislo='NB-X' where jedin=1"_s;
-    lock.execute();
+    other().hold(u"update vyrobne_cisla set cislo='NB-X' where jedin=1"_s);
 
     auto list = openList<TfrmEVyrobneCisla>();
     expect<TfrmEVyrobneCislaPridaj>([&](TfrmEVyrobneCislaPridaj& f) {
@@ -328,7 +323,7 @@ TEST_F(VyrobneCisla, ACorrectionHeldByAnotherWorkstationIsReportedAndKept)
         key(Qt::Key_F12);
         ASSERT_EQ(codes(), QList<long>{335544345});
         EXPECT_TRUE(f.isVisible());
-        holder.rollback();
+        other().letGo();
         key(Qt::Key_F12);
     });
     key(Qt::Key_O);

@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 using modulestest::key;
@@ -428,17 +427,12 @@ TEST_F(Servis, ARowHeldOrDeletedByAnotherWorkstationIsReportedAndNothingIsLost)
     auto list = openList<TfrmEServis>();
 
     // Held by another workstation: the delete is refused at once, both rows stay.
-    auto other = db.attachAgain();
-    fb::Transaction holder(*other);
-    holder.start();
-    fb::Query lock(*other, holder);
-    lock.sql << u"update servis set poznamka='práve opravuje' where jedin=1"_s;
-    lock.execute();
+    other().hold(u"update servis set poznamka='práve opravuje' where jedin=1"_s);
     ASSERT_TRUE(list->Locate(1));
     presenter.answer(mrYes);
     key(Qt::Key_Delete);
     EXPECT_EQ(codes().value(0), 335544345);
-    holder.rollback();
+    other().letGo();
     EXPECT_EQ(keys(*list), (QList<qint64>{1, 2}));
 
     // Deleted elsewhere after the list read it: the form says so and closes.
@@ -474,14 +468,7 @@ protected:
         });
     }
 
-    QString pdfText() const
-    {
-        QProcess p;
-        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-        if (!p.waitForFinished(30000))
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString pdfText() const { return ModuleFixture::pdfText(pdf); }
 
     const QString pdf = tempPath(u"servis.pdf"_s);
     QStringList titles;

@@ -16,7 +16,6 @@
 #include "tests/modules/module_fixture.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QStatusBar>
 #include <QTextDocument>
 
@@ -56,27 +55,6 @@ protected:
     {
         return w.gr1->model()->index(row, column).data().toString();
     }
-
-    // The other workstation's attachment.
-    fb::Database& other()
-    {
-        if (!m_other)
-            m_other = db.attachAgain();
-        return *m_other;
-    }
-
-    void elsewhere(const QString& sql)
-    {
-        fb::Transaction t(other());
-        t.start();
-        fb::Query q(other(), t);
-        q.sql << sql;
-        q.execute();
-        t.commit();
-    }
-
-private:
-    std::unique_ptr<fb::Database> m_other;
 };
 
 TEST(VykonyTotal, IsTheProductRoundedToTheCentInDecimal)
@@ -550,18 +528,14 @@ TEST_F(Vykony, AnEntryDeletedElsewhereKeepsTheFormAndAHeldRowIsNotDeleted)
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 1);
 
     // Another workstation holds entry 2 in an open transaction.
-    fb::Transaction holder(other());
-    holder.start();
-    fb::Query q(other(), holder);
-    q.sql << u"update vykony set popis='drží' where jedin=2"_s;
-    q.execute();
+    other().hold(u"update vykony set popis='drží' where jedin=2"_s);
     ASSERT_TRUE(list->Locate(2));
     presenter.clear();
     presenter.answer(mrYes);
     list->gr1->setFocus();
     key(Qt::Key_Delete);
     EXPECT_GE(presenter.count(), 2) << "the question and the refusal";
-    holder.rollback();
+    other().letGo();
     EXPECT_EQ(scalar(u"select count(*) from vykony"_s).toInt(), 1);
     EXPECT_EQ(keys(*list), QList<qint64>{2});
 }
@@ -585,10 +559,8 @@ TEST_F(Vykony, PrintGroupsByCustomerWithSubtotalsAndTheGrandTotal)
         tlac.accept();
     });
     key(Qt::Key_T);
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing";
     // Amounts without separators, as the database gives them with a decimal comma.
     auto amount = [this](const QString& where) {
         return scalar(u"select cast(sum(cena) as varchar(20)) from vykony "_s + where).toString().replace(u'.', u',');

@@ -97,14 +97,40 @@ std::unique_ptr<fb::Database> TestDatabase::attachAgain() const
 
 void TestDatabase::exec(const QString& sql)
 {
-    fb::Transaction tr(*m_db);
+    execCommitted(*m_db, sql);
+}
+
+void execCommitted(fb::Database& attachment, const QString& sql)
+{
+    fb::Transaction tr(attachment);
     tr.start();
-    fb::Query q(*m_db, tr);
+    fb::Query q(attachment, tr);
     q.paramCheck = false;
     q.sql << sql;
     q.execute();
     q.close();
     tr.commit();
+}
+
+void OtherWorkstation::hold(const QString& sql)
+{
+    m_held = std::make_unique<fb::Transaction>(*m_db);
+    m_held->start();
+    fb::Query q(*m_db, *m_held);
+    q.paramCheck = false;
+    q.sql << sql;
+    q.execute();
+    q.close();
+}
+
+void OtherWorkstation::letGo()
+{
+    m_held->rollback();
+}
+
+void OtherWorkstation::commitHeld()
+{
+    m_held->commit();
 }
 
 QVariant TestDatabase::scalar(const QString& sql)

@@ -51,4 +51,27 @@ private:
     std::unique_ptr<fb::Database> m_db;
 };
 
+// Runs one statement on attachment in a transaction of its own and commits.
+void execCommitted(fb::Database& attachment, const QString& sql);
+
+// Another workstation: a second attachment to the test's database.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(const TestDatabase& database) : m_db(database.attachAgain()) {}
+
+    fb::Database& db() { return *m_db; }
+    // One statement, committed at once.
+    void exec(const QString& sql) { execCommitted(*m_db, sql); }
+    // One statement in a transaction left open: the rows it wrote stay held
+    // until letGo() rolls it back or commitHeld() commits it (going away
+    // rolls it back too).
+    void hold(const QString& sql);
+    void letGo();
+    void commitHeld();
+
+private:
+    std::unique_ptr<fb::Database> m_db;
+    std::unique_ptr<fb::Transaction> m_held;
+};
+
 } // namespace testsupport

@@ -36,20 +36,14 @@ protected:
     void elsewhere(const QString& sql)
     {
         if (!m_other)
-            m_other = db.attachAgain();
-        fb::Transaction t(*m_other);
-        t.start();
-        fb::Query q(*m_other, t);
-        q.paramCheck = false;
-        q.sql << sql;
-        q.execute();
-        t.commit();
+            m_other = std::make_unique<testsupport::OtherWorkstation>(db);
+        m_other->exec(sql);
     }
 
     QString stored(const QString& sql) { return db.scalar(sql).toString(); }
 
 private:
-    std::unique_ptr<fb::Database> m_other;
+    std::unique_ptr<testsupport::OtherWorkstation> m_other;
 };
 
 // The notes form with a moment between its check and its write, in which
