@@ -585,7 +585,7 @@ void ListWindow::KeepsFewRows(QWidget* filterControl)
 
 bool ListWindow::readsFewRows() const
 {
-    if (btnOznacene->isChecked() && gr1->GetCheckedCount() > 0)
+    if (!m_markedCondition.isEmpty())
         return true;
     return std::any_of(m_filters.begin(), m_filters.end(),
                        [this](const Filter& f) { return f.keepsFewRows && filterLine(f).has_value(); });
@@ -656,9 +656,7 @@ ListQueryState ListWindow::queryState() const
 {
     ListQueryState state;
     state.select = SelectLines();
-    // Over 1400 marks the grid refuses the condition and all rows show.
-    if (btnOznacene->isChecked() && gr1->GetCheckedCount() > 0)
-        state.marked = gr1->CheckedArray(QStringLiteral("a."));
+    state.marked = m_markedCondition;
     state.filters = ActiveFilterLines();
     if (gr1->activeTitleIndex() != 0)
         state.order = gr1->GetOrderStringFromColumnsWithoutDirection(Smer);
@@ -685,6 +683,11 @@ void ListWindow::gr1DisplayGrid()
             btnOznacene->setChecked(false);
             OznaceneClick(gr1, btnOznacene);
         }
+        // Once a query: over 1400 marks the grid refuses the condition with
+        // a warning, and all rows show.
+        m_markedCondition = btnOznacene->isChecked() && gr1->GetCheckedCount() > 0
+                                ? gr1->CheckedArray(QStringLiteral("a."))
+                                : QString();
         chooseKeptTextSorts();
         const ListQuery query = BuildQuery();
         ibList->sql() = query.lines;

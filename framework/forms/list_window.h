@@ -379,6 +379,7 @@ private:
     QAction* m_sepTlac = nullptr;
     std::vector<Filter> m_filters;
     std::vector<KeptTextSort> m_keptTextSorts;
+    QString m_markedCondition;  // the marked-only condition of the last query, or empty
     std::vector<ListKey> m_keys;
     QWidget* m_filterButtons = nullptr;
     std::vector<std::pair<QString, TIBMemo*>> m_memos;  // field, memo

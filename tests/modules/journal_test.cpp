@@ -787,6 +787,23 @@ TEST_F(Financie, ADocumentTypeRenameWaitsForAnEntryAnotherWorkstationHolds)
               u"FV|drží iná stanica"_s);
 }
 
+// Over 1400 marks the marked-only filter is refused with one warning (the
+// query, its totals and the state kept for the next refresh read it once).
+TEST_F(Financie, MarkedOnlyOverTheLimitWarnsOnce)
+{
+    exec(u"execute block as declare i int = 1; begin while (i <= 1401) do begin "
+         "insert into dennik (jedin, druh_dokladu, datum) values (:i, 1, '2024-03-01'); i = i + 1; end end"_s);
+    auto list = openList<TfrmEDennik>();
+    list->gr1->CheckVisible();
+    ASSERT_EQ(list->gr1->GetCheckedCount(), 1401);
+    presenter.clear();
+    list->btnOznacene->setChecked(true);
+    list->Refresh();
+    EXPECT_EQ(panels(*list).value(0), u"Počet záznamov: 1401"_s) << "every row shows";
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(u"Nie je možné označiť viac ako 1400 záznamov!"_s));
+}
+
 // --- breakdown ---
 
 TEST_F(Financie, ACategoryIsAddedWithItsKindAndDescriptionAndItsNameIsUnique)
@@ -1024,3 +1041,4 @@ TEST_F(Pokladna, TPrintsTheBookOfTheFilteredPeriodWithItsTotals)
 }
 
 } // namespace
+
